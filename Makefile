@@ -1,0 +1,54 @@
+# Commands over the CMake presets. Each installs what it lacks on Debian first.
+SHELL := /bin/bash
+SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+JOBS ?= $(shell nproc)
+
+.PHONY: all test dll test-dll check bench tools tools-dll tools-check clean
+
+all: test
+
+# Debian packages each command needs; installed only when missing.
+define need
+	@missing=""; for p in $(1); do dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
+	if [ -n "$$missing" ]; then echo "installing:$$missing"; \
+	  $(SUDO) apt-get update -qq && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq $$missing >/dev/null; fi
+endef
+
+tools:
+	$(call need,g++ cmake ninja-build libgtest-dev libgmock-dev python3)
+
+tools-dll: tools
+	@dpkg --print-foreign-architectures | grep -q i386 || { echo "adding the i386 architecture for Wine"; $(SUDO) dpkg --add-architecture i386; $(SUDO) apt-get update -qq; }
+	$(call need,g++-mingw-w64-i686-posix binutils-mingw-w64-i686 googletest wine wine32:i386)
+
+tools-check: tools
+	$(call need,clang-format clang-tidy)
+
+test: tools
+	cmake --preset linux >/dev/null
+	cmake --build --preset linux -j $(JOBS)
+	ctest --preset linux
+
+dll: tools-dll
+	cmake --preset dll >/dev/null
+	cmake --build --preset dll -j $(JOBS) --target Zoradid32
+
+test-dll: tools-dll
+	cmake --preset dll >/dev/null
+	cmake --build --preset dll -j $(JOBS)
+	@if WINEDEBUG=-all wine cmd /c exit 0 >/dev/null 2>&1; then \
+	  WINEDEBUG=-all ctest --preset dll; \
+	else \
+	  echo "This machine cannot run 32-bit Windows programs: checking the DLL's exports only."; \
+	  ctest --preset dll -R export_list; \
+	fi
+
+check: tools-check
+	@echo "clang-format"; git ls-files '*.cpp' '*.hpp' '*.h' '*.c' | xargs clang-format --dry-run -Werror
+	cmake --preset check >/dev/null
+	cmake --build --preset check -j $(JOBS)
+	@echo "clang-tidy"; git ls-files 'src/*.cpp' | xargs -P $(JOBS) -n 4 clang-tidy -p build/check --quiet --warnings-as-errors='*' 2>/dev/null
+	ctest --preset check
+
+clean:
+	rm -rf build
