@@ -26,7 +26,7 @@ def exported_by_so(library, nm):
     names = set()
     for line in out.splitlines():
         parts = line.split()
-        if len(parts) == 3 and parts[1] in "TtWiDdBbRr" and not parts[2].startswith("ZORADID32_"):
+        if len(parts) == 3 and parts[1] in "TtWiDdBbRr":
             names.add(parts[2].split("@")[0])
     return names
 
