@@ -1,0 +1,29 @@
+// 3x3 interpolation kernels on a buffer of three grid rows.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+namespace zoradid::primitives {
+
+// The row buffer: three rows of NX values one after another (value i of row j at
+// (j - 1) NX + i - 1). The kernels only read it and know nothing of null values.
+
+// BILIN: bilinear value in the cell of columns I, I + 1 (1..NX - 1) and buffer rows J, J + 1
+// (J 1 or 2), at fractions X (from column I) and Y (from row J); sums in double precision,
+// rounded once. Indices outside the buffer give 0.
+float BILIN(std::span<const float> buffer, int32_t NX, int32_t I, int32_t J, float X, float Y);
+
+// BIQUAD: the weighted 3x3 sum around (I, 2), I 2..NX - 1: sum over rows j of BQ(j) times the
+// sum over columns k of AQ(k) U(I - 2 + k, j), in double precision, rounded once. Not
+// normalised. Indices outside the buffer give 0.
+float BIQUAD(std::span<const float> buffer, int32_t NX, int32_t I, const std::array<float, 3>& AQ,
+             const std::array<float, 3>& BQ);
+
+// Quadratic Lagrange weights of the nodes at -1, 0, +1 for an offset s, each in single
+// precision: ((s - 1) s / 2, 1 - s s, (s + 1) s / 2). With them BIQUAD is biquadratic
+// interpolation.
+std::array<float, 3> quadratic_weights(float s);
+
+}  // namespace zoradid::primitives
