@@ -5,9 +5,33 @@
 #include "exports/arguments.hpp"
 #include "exports/guard.hpp"
 #include "imaging/bmp/bmp_file.hpp"
+#include "imaging/render/colour_index.hpp"
+#include "imaging/render/grid_renderers.hpp"
 #include "zoradid32/zoradid32.h"
 
 using namespace zoradid;
 using namespace zoradid::exports;
 
-extern "C" {}  // extern "C"
+namespace {
+
+imaging::DisplayPalette display_palette(const int32_t* NUMPAL, const int32_t* COLPAL) {
+    return {*NUMPAL, std::span<const int32_t, primitives::palette_values>(COLPAL, primitives::palette_values)};
+}
+
+std::span<const int32_t> equalisation_table(const int32_t* CELL) { return {CELL, std::size_t{imaging::colour_levels}}; }
+
+}  // namespace
+
+extern "C" {
+
+void ZORADID_CALL GRD2BMP(const char* GSNAME, int32_t GSNAME_length, const char* BMPNAME, int32_t BMPNAME_length,
+                          int32_t* IGR, const float* RGR, const int32_t* HSTEQU, const int32_t* CELL,
+                          const int32_t* NUMPAL, const int32_t* COLPAL, const int32_t* COLDEPTH, int32_t* IERR) {
+    *IERR = status_of([&] {
+        const auto d = Descriptor<float>::load(IGR, RGR);
+        imaging::GRD2BMP({text(GSNAME, GSNAME_length), {}, text(BMPNAME, BMPNAME_length)}, d.ints, IGR[12], d.reals,
+                         {*HSTEQU, equalisation_table(CELL)}, display_palette(NUMPAL, COLPAL), *COLDEPTH);
+    });
+}
+
+}  // extern "C"

@@ -14,8 +14,10 @@ BmpLayout BmpLayout::indexed(int32_t width, int32_t height, int32_t palette_entr
     return {width, height, 8, palette_entries, bmp_row_stride(width, 8)};
 }
 
-BmpLayout BmpLayout::rgb(int32_t width, int32_t height, int64_t row_stride) {
-    return {width, height, 24, 0, row_stride > 0 ? row_stride : bmp_row_stride(width, 24)};
+BmpLayout BmpLayout::rgb(int32_t width, int32_t height) { return {width, height, 24, 0, bmp_row_stride(width, 24)}; }
+
+BmpLayout BmpLayout::rgb_with_stride(int32_t width, int32_t height, int64_t row_stride) {
+    return {width, height, 24, 0, row_stride};
 }
 
 std::vector<std::byte> BmpLayout::header_bytes(std::span<const Rgb> palette) const {

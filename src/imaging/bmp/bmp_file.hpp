@@ -38,9 +38,10 @@ public:
     // 8 bits per pixel with `palette_entries` palette entries (0..256). Throws -1 when the
     // sizes are negative or the file would not fit the signed 32-bit size field.
     static BmpLayout indexed(int32_t width, int32_t height, int32_t palette_entries);
-    // 24 bits per pixel, no palette. `row_stride` 0 takes bmp_row_stride; a caller that
-    // owns its row length passes it (the file size then follows that length).
-    static BmpLayout rgb(int32_t width, int32_t height, int64_t row_stride = 0);
+    // 24 bits per pixel, no palette.
+    static BmpLayout rgb(int32_t width, int32_t height);
+    // The same with a row length that the caller owns (the file size then follows it).
+    static BmpLayout rgb_with_stride(int32_t width, int32_t height, int64_t row_stride);
 
     int32_t width() const { return width_; }
     int32_t height() const { return height_; }

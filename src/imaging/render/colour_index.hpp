@@ -1,0 +1,74 @@
+// The stretch of grid values onto the colour index scale, shared by the grid renderers.
+// They differ in small ways, each a field of StretchRule: where the scale starts, how its
+// ends are found, and the shifts of the equalised and logarithmic indices.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "zoradid32/conversions.hpp"
+
+namespace zoradid::imaging {
+
+inline constexpr int32_t colour_levels = 4096;  // indices on the scale
+inline constexpr double log_top = 3.61236f;     // just above log10(4096), in single precision
+
+enum class StretchMode { linear, equalised, logarithmic };
+
+struct StretchRule {
+    int32_t lowest;       // index of the low end: 1 (scale 1..4096) or 0 (scale 0..4095)
+    bool ends_by_value;   // ends found by comparing the value with the range, else the quotient
+    int32_t table_shift;  // added to an equalisation table entry
+    int32_t log_shift;    // added to the index before its logarithm
+    double log_span;      // the logarithm, divided by log_top, is scaled to this
+    int32_t log_offset;   // and this is added before truncation
+    int32_t highest() const { return lowest + colour_levels - 1; }
+};
+
+// Scale 1..4096: the index of a value inside the range is the truncated quotient plus one.
+inline constexpr StretchRule palette_stretch{1, true, 0, 0, 4095.0, 1};
+// The same with the logarithm reaching 4096.
+inline constexpr StretchRule colour_table_stretch{1, true, 0, 0, 4096.0, 1};
+// Scale 0..4095: the truncated quotient itself; the table entry of that index less one.
+inline constexpr StretchRule shaded_stretch{0, false, -1, 1, 4096.0, 0};
+
+// Maps a value with data to its colour index. Everything but the quotient is tabulated
+// once per call: slot 0 is the low end, slot colour_levels + 1 the high end (both bypass
+// equalisation and logarithm), the slots between are quotient indices.
+class ColourIndexScale {
+public:
+    // `table` is the equalisation table (4096 entries), read in StretchMode::equalised only;
+    // its entries are clamped to 1..4096.
+    ColourIndexScale(const StretchRule& rule, float zmin, float zmax, StretchMode mode, bool reversed,
+                     std::span<const int32_t> table);
+
+    static constexpr int32_t slots = colour_levels + 2;
+
+    // The slot of a value with data (not NaN).
+    int32_t slot(float z) const {
+        if (ends_by_value_) {
+            if (z <= zmin_) return 0;
+            if (z >= zmax_) return slots - 1;
+            const int32_t i = truncated((static_cast<double>(z) - zmin_) / dz_) + 1;
+            return i < 1 ? 1 : (i > colour_levels ? colour_levels : i);
+        }
+        const double q = (static_cast<double>(z) - zmin_) / dz_;
+        if (q < 1.0) return 0;
+        if (q >= colour_levels) return slots - 1;
+        const int32_t i = truncated(q);
+        return i < 1 ? 1 : (i > colour_levels - 1 ? colour_levels - 1 : i);
+    }
+    // The colour index of a slot.
+    int32_t index_of_slot(int32_t slot) const { return index_[static_cast<std::size_t>(slot)]; }
+    int32_t index(float z) const { return index_of_slot(slot(z)); }
+
+private:
+    bool ends_by_value_;
+    double zmin_;
+    double zmax_;
+    double dz_;
+    std::array<int32_t, slots> index_{};
+};
+
+}  // namespace zoradid::imaging

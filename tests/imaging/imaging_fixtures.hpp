@@ -1,0 +1,116 @@
+// Small grid, derivative and bitmap fixtures for the imaging tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "reading/native_grid.hpp"
+#include "support/temp_dir.hpp"
+
+namespace zoradid::testing {
+
+// Writes a native grid of `columns` x `rows` values given northern row first; with
+// `north_first` false the rows are stored southern first and KX is 1.
+inline std::string write_grid(const TempDir& dir, const std::string& leaf, int32_t columns, int32_t rows,
+                              const std::vector<float>& north_first_values, bool north_first = true) {
+    const std::string name = dir.file(leaf);
+    {
+        reading::NativeGridWriter writer(name, {columns, rows, 1.0, 1.0, 0.0, 0.0});
+        reading::GridStatistics statistics;
+        for (int32_t j = 1; j <= rows; ++j) {
+            const auto first = north_first_values.begin() + (j - 1) * columns;
+            std::vector<float> row(first, first + columns);
+            writer.write_row(north_first ? j : rows - j + 1, row);
+            statistics.add(row);
+        }
+        writer.finish(statistics);
+    }
+    if (!north_first) {
+        std::string bytes = TempDir::read(name);
+        const int32_t kx = 1;
+        std::memcpy(bytes.data() + 16, &kx, 4);
+        dir.write(leaf, std::vector<unsigned char>(bytes.begin(), bytes.end()));
+    }
+    return name;
+}
+
+// A descriptor of a native grid: both geometries, null -1.0E32, display range given.
+struct GridDescriptor {
+    std::array<int32_t, 15> igr{};
+    std::array<float, 22> rgr{};
+    GridDescriptor(int32_t columns, int32_t rows, float display_min = 0, float display_max = 1) {
+        igr[0] = 2;
+        igr[5] = -2;
+        igr[7] = columns;
+        igr[8] = rows;
+        igr[13] = columns;
+        igr[14] = rows;
+        rgr[0] = 0;
+        rgr[1] = static_cast<float>(columns - 1);
+        rgr[2] = 0;
+        rgr[3] = static_cast<float>(rows - 1);
+        rgr[4] = rgr[5] = 1;
+        rgr[6] = -1.0e32f;
+        rgr[13] = display_min;
+        rgr[14] = display_max;
+        for (int k = 0; k < 6; ++k) rgr[16 + k] = rgr[k];
+    }
+};
+
+// A BMP file read back: header fields and pixels by column and row from the top.
+struct Bitmap {
+    std::string bytes;
+    explicit Bitmap(const std::string& name) : bytes(TempDir::read(name)) {}
+    template <class T>
+    T field(std::size_t offset) const {
+        T v;
+        std::memcpy(&v, bytes.data() + offset, sizeof v);
+        return v;
+    }
+    int32_t width() const { return field<int32_t>(18); }
+    int32_t height() const { return field<int32_t>(22); }
+    int32_t bits() const { return field<int16_t>(28); }
+    int32_t stride() const { return (width() * (bits() / 8) + 3) / 4 * 4; }
+    std::size_t at(int32_t column, int32_t row_from_top) const {
+        return static_cast<std::size_t>(field<int32_t>(10)) +
+               static_cast<std::size_t>((height() - 1 - row_from_top) * stride() + column * (bits() / 8));
+    }
+    int32_t entry(int32_t column, int32_t row_from_top) const {
+        return static_cast<unsigned char>(bytes[at(column, row_from_top)]);
+    }
+    // Red, green, blue of a 24-bit pixel.
+    std::array<int32_t, 3> rgb(int32_t column, int32_t row_from_top) const {
+        const std::size_t p = at(column, row_from_top);
+        return {static_cast<unsigned char>(bytes[p + 2]), static_cast<unsigned char>(bytes[p + 1]),
+                static_cast<unsigned char>(bytes[p])};
+    }
+};
+
+// Whether a Linux tool answers (absent under wine).
+inline bool tool_available(const std::string& probe) {
+#ifdef _WIN32
+    (void)probe;
+    return false;
+#else
+    return std::system((probe + " >/dev/null 2>&1").c_str()) == 0;
+#endif
+}
+
+// A palette of 256 rows: row r (1..256) is (r - 1, 2 (r - 1) mod 256, 255 - (r - 1)).
+inline std::array<int32_t, 768> ramp_palette() {
+    std::array<int32_t, 768> p{};
+    for (int r = 0; r < 256; ++r) {
+        p[static_cast<std::size_t>(r)] = r;
+        p[static_cast<std::size_t>(256 + r)] = (2 * r) % 256;
+        p[static_cast<std::size_t>(512 + r)] = 255 - r;
+    }
+    return p;
+}
+
+}  // namespace zoradid::testing
