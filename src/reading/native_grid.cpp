@@ -46,14 +46,14 @@ double GridStatistics::variance() const {
     return v > 0 ? v : 0.0;
 }
 
-NativeGridWriter::NativeGridWriter(std::string_view name, const NativeGeometry& geometry)
+NativeGridWriter::NativeGridWriter(std::string_view name, const NativeGeometry& geometry, int32_t orientation_code)
     : file_(platform::File::create_or_fail(name)), geometry_(geometry) {
     ByteRecord header(native_header_size);
     header.little<int32_t>(element_size, 4);
     header.little<int32_t>(storage_type, float_storage);
     header.little<int32_t>(values_per_row, geometry.columns);
     header.little<int32_t>(row_count, geometry.rows);
-    header.little<int32_t>(orientation, rows_from_north);
+    header.little<int32_t>(orientation, orientation_code);
     header.little<double>(spacing_x, geometry.cell_x);
     header.little<double>(spacing_y, geometry.cell_y);
     header.little<double>(origin_x, geometry.x_origin);
@@ -91,6 +91,17 @@ void NativeGridWriter::finish(const GridStatistics& statistics) {
     }
     require(file_.close());
 }
+
+void NativeGridWriter::finish_extremes(int32_t count, float minimum, float maximum) {
+    ByteRecord patch(12);
+    patch.little<int32_t>(0, count);
+    patch.little<float>(4, minimum);
+    patch.little<float>(8, maximum);
+    file_.write_all(valid_count, patch.bytes());
+    finish();
+}
+
+void NativeGridWriter::finish() { require(file_.close()); }
 
 void NativeGridReader::read_row(int32_t row, std::span<float> values) const {
     const auto bytes = std::as_writable_bytes(values);

@@ -65,13 +65,21 @@ struct NativeGeometry {
 class NativeGridWriter {
 public:
     // Creates (or empties) the file and writes its header with unpatched statistics.
-    NativeGridWriter(std::string_view name, const NativeGeometry& geometry);
+    NativeGridWriter(std::string_view name, const NativeGeometry& geometry)
+        : NativeGridWriter(name, geometry, rows_from_north) {}
+    // The same with the orientation code KX of its rows (-2 northern row first, 1 southern).
+    NativeGridWriter(std::string_view name, const NativeGeometry& geometry, int32_t orientation);
 
     // Writes row `row` (from 1, northern first) of exactly `columns` values.
     void write_row(int32_t row, std::span<const float> values);
     // Patches the header statistics when there is a valid value, then closes; throws on any
     // failure since the file was created.
     void finish(const GridStatistics& statistics);
+    // Patches only the count and the extremes (NVPTS, IZMIN, IZMAX), leaving the median, mean
+    // and variance unset, then closes; throws on any failure since the file was created.
+    void finish_extremes(int32_t count, float minimum, float maximum);
+    // Closes with the statistics unset; throws on any failure since the file was created.
+    void finish();
 
     const NativeGeometry& geometry() const { return geometry_; }
 
