@@ -108,6 +108,74 @@ void ZORADID_CALL BYTRDL(const int32_t* IDUN, const int32_t* IGR, const float* R
                          const int32_t* IX, const int32_t* IY, const int32_t* IZ, int16_t* LINEX, int16_t* LINEY,
                          int16_t* LINEZ, int32_t* IERR);
 
+/*
+ * GRDRDG: copies a window of a grid file into a native grid file (512-byte header, then rows
+ * of 32-bit little-endian floats, northern row first; nulls -1.0E32).
+ *   GNAME         in   text: the grid file that GRDRDH described (for ER Mapper the .ers).
+ *   GSNAME        in   text: the native grid file to write (created or emptied).
+ *   IGR[15]       in/out  descriptor as GRDRDH left it for GNAME. Out: IGR(8), IGR(9) the
+ *                      columns and rows written; the rest unchanged (it still describes GNAME).
+ *   RGR[22]       in/out  Out: RGR(1..4) extents of the kept nodes, RGR(5..6) cell sizes
+ *                      times the skips, RGR(7) = -1.0E32, RGR(10) = RGR(14) minimum and
+ *                      RGR(11) = RGR(15) maximum of the valid values (1.0E32 and -1.0E32 when
+ *                      there is none), RGR(12) mean, RGR(13) standard deviation (these two
+ *                      only when a value is valid). RGR(8), RGR(9), RGR(16..22) unchanged.
+ *   XMIN, XMAX    in   x range of the window; the node at or west of each limit is kept.
+ *   IXSKIP        in   keep every IXSKIP-th column from the western one kept (>= 1).
+ *   YMIN, YMAX    in   y range, likewise from the south.
+ *   IYSKIP        in   keep every IYSKIP-th row (>= 1).
+ *   IERR          out  0 success; -1 bad names, byte rasters, a window beside the grid or
+ *                      not in order, skips or cell sizes not positive, an output that is the
+ *                      input, a missing ER Mapper data file, files that cannot be opened,
+ *                      created, written or closed, or a row decoder failing; -11 a format the
+ *                      import cannot read (compressed Geosoft grids, code 15 or outside
+ *                      1..22, GXF stored by columns or GTYPE outside 0..4); -27 GXF without
+ *                      "#GRID"; -28 text header lines ending early; -101 a column-stored
+ *                      source shorter than its columns; -3000 a band-interleaved or BGD
+ *                      source ending early; -1000 - J the file ends (or holds an unreadable
+ *                      number) in source row J, counted in file order. After a failure once
+ *                      rows were written, RGR(14), RGR(15) hold the running extremes.
+ */
+void ZORADID_CALL GRDRDG(const char* GNAME, int32_t GNAME_length, const char* GSNAME, int32_t GSNAME_length,
+                         int32_t* IGR, float* RGR, const float* XMIN, const float* XMAX, const int32_t* IXSKIP,
+                         const float* YMIN, const float* YMAX, const int32_t* IYSKIP, int32_t* IERR);
+
+/*
+ * Row access through a handle that the caller opened and keeps open; rows of at most 20480
+ * cells; the row length is IGR(14), the row count IGR(15) (the file geometry); RGR is not read.
+ * IERR: 0 success; -1 when NLINE < 1, IGR(14) is negative or above 20480, a file call fails,
+ * a write is short, or a row within 1..IGR(15) is not (wholly) in the file. A row beyond
+ * IGR(15) that the file does not hold gives 0 and whatever the file held of it.
+ *
+ * GRDRDL: reads row NLINE (1 = northern) of a native grid file into ZARR[20480] (out).
+ * GRDWRL: writes ZARR[20480] (in) as row NLINE of a native grid file opened for writing;
+ *         the header and its statistics are not touched.
+ */
+void ZORADID_CALL GRDRDL(const int32_t* LGRSFL, const int32_t* IGR, const float* RGR, const int32_t* NLINE,
+                         float* ZARR, int32_t* IERR);
+void ZORADID_CALL GRDWRL(const int32_t* LGRSFL, const int32_t* IGR, const float* RGR, const int32_t* NLINE,
+                         const float* ZARR, int32_t* IERR);
+
+/*
+ * DRVRDL: reads record NLINE of a derivative file: LINEX[20480] (out) the x slope codes,
+ * LINEY[20480] (out) the y slope codes of the row. A file that begins with the 32-bit values
+ * 2 and 0 has a 512-byte header before its records; a file of that header alone reads as
+ * codes of 0.
+ */
+void ZORADID_CALL DRVRDL(const int32_t* IDUN, const int32_t* IGR, const float* RGR, const int32_t* NLINE,
+                         int16_t* LINEX, int16_t* LINEY, int32_t* IERR);
+
+/*
+ * BYTRDL: reads line NLINE of a byte raster and delivers bands IX, IY, IZ (in) as pixel
+ * values 0..255 in LINEX, LINEY, LINEZ[20480] (out); a band number outside 1..IGR(2) leaves
+ * its output unchanged. IGR(1): 4 PCIDSK (IGR(5) interleave: 0 pixel, 1 line, 2 band, 3 band
+ * files, the handle being the band's file and only LINEX written), 5 BIL, 6 BIP; IGR(4) the
+ * offset of the first line. Any other code or interleave gives -1.
+ */
+void ZORADID_CALL BYTRDL(const int32_t* IDUN, const int32_t* IGR, const float* RGR, const int32_t* NLINE,
+                         const int32_t* IX, const int32_t* IY, const int32_t* IZ, int16_t* LINEX, int16_t* LINEY,
+                         int16_t* LINEZ, int32_t* IERR);
+
 /* -- end of grid reading -- */
 
 /* ---------------------------------------------------------------------------------------
