@@ -41,6 +41,52 @@ extern "C" {
 double ZORADID_CALL DECODE_VULCAN_BINARY(const char* BVAL, int32_t BVAL_length, const int32_t* IORD);
 
 /*
+ * GRDRDH: identifies a grid or raster file and fills its descriptor from its header.
+ *   GRID          in   text: the file name, up to its first NUL, or up to its last non-blank
+ *                      character when it holds none; at most 256 characters.
+ *   IGR[15]       in/out  In: IGR(1) 0, or a grid format code to assume when the file's
+ *                      content tells nothing. Out: IGR(1) the grid format code, IGR(10..13)
+ *                      0 (DTED: 8 and 4, the bytes around each stored column), IGR(14..15)
+ *                      copies of IGR(8..9), and the layout fields the format sets.
+ *   RGR[22]       in/out  Out: RGR(8) = 0 and RGR(9) = 1 unless the header scales values,
+ *                      RGR(10..15) the header's statistics or -1.0E32, RGR(17..22) copies of
+ *                      RGR(1..6); when the file's null RGR(7) is above -1.0E32, every one of
+ *                      RGR(10..15) at or below -1.0E30 holds RGR(7) instead.
+ *   PIXSTR        in/out  16 texts of 512 characters (band names, PCIDSK channel headers);
+ *                      PIXSTR_length is not used. Most formats leave it alone.
+ *   IERR          out  0 success; -1 GRID blank or beginning with a NUL; -1001 a name of one
+ *                      character (without a NUL) or longer than 256; -1002 no such file, or
+ *                      it cannot be opened; -1005 format not identified, an elevation tile of
+ *                      the wrong size, a preset code 13 or 22 the content does not confirm, or
+ *                      a header whose divisor, cell size or single row or column leaves the
+ *                      grid undefined; -1006 the file ends within its first 120 bytes or its
+ *                      header; -2001 the companion ".hdr" (or ".HDR") of codes 5, 6, 18 is
+ *                      missing; -2019 a Surfer header that cannot be read; -2020 an elevation
+ *                      tile whose name or header gives no corner or counts; -2030 an ArcInfo
+ *                      keyword header that ends early or gives no positive columns, rows and
+ *                      cell size; the other codes as each format's parser reports them.
+ *                      Whatever the status, IGR(14..15) and RGR(17..22) copy the current
+ *                      geometry and the null rule for RGR(10..15) has been applied.
+ * Grid format codes: 1 ER Mapper (.ers), 2 Geosoft binary grid (IGR(2) = 0) or big-endian
+ * framed grid (IGR(2) = 1), 3 GXF (.gxf), 4 PCIDSK (.pix), 5 ESRI BIL (.bil), 6 ESRI BIP
+ * (.bip), 7 encoded text grid, 8 BGD (.bgd), 9 ArcInfo ASCII (.asc, .arc), 10 4096-byte header
+ * grid, 11 TOOL grid, 12 K grid, 13 Surfer 6, 14 Surfer 7, 16 and 17 SRTM (.hgt) and DTED
+ * (.dt1, .dt2) tiles of 1201 and 3601 posts, 18 ESRI float grid (.flt), 19 trailing-data
+ * grid, 20 Vulcan 64-bit grid, 21 netCDF, 22 Vulcan 32-bit grid. Extensions match when all
+ * lower or all upper case; other files are identified by content.
+ */
+void ZORADID_CALL GRDRDH(const char* GRID, int32_t GRID_length, int32_t* IGR, float* RGR, char* PIXSTR,
+                         int32_t PIXSTR_length, int32_t* IERR);
+
+/*
+ * READ_GRID_HEADER: GRDRDH with RGR[22] as 64-bit reals. Reals read from headers keep their
+ * full precision and are computed in 64 bits; the library's constants are its 32-bit values
+ * widened (the null value is -1.0000000331813535E+32).
+ */
+void ZORADID_CALL READ_GRID_HEADER(const char* GRID, int32_t GRID_length, int32_t* IGR, double* RGR, char* PIXSTR,
+                                   int32_t PIXSTR_length, int32_t* IERR);
+
+/*
  * GRDRDG: copies a window of a grid file into a native grid file (512-byte header, then rows
  * of 32-bit little-endian floats, northern row first; nulls -1.0E32).
  *   GNAME         in   text: the grid file that GRDRDH described (for ER Mapper the .ers).

@@ -3,6 +3,7 @@
 
 #include "exports/arguments.hpp"
 #include "exports/guard.hpp"
+#include "reading/headers/header_reader.hpp"
 #include "reading/import/grid_import.hpp"
 #include "reading/rows/row_access.hpp"
 #include "reading/vulcan_decoder.hpp"
@@ -61,6 +62,40 @@ void ZORADID_CALL BYTRDL(const int32_t* IDUN, const int32_t* IGR, const float* R
                                    std::span(LINEY, reading::max_row_cells),
                                    std::span(LINEZ, reading::max_row_cells)};
     reading::BYTRDL(platform::Handle(*IDUN), igr, *NLINE, bands, *IERR);
+}
+
+}  // extern "C"
+
+namespace {
+
+// GRDRDH and READ_GRID_HEADER: one reader over both widths of RGR. PIXSTR is 16 texts of
+// 512 characters, whatever length the host passes with it.
+template <class Real>
+int32_t grid_header(const char* GRID, int32_t GRID_length, int32_t* IGR, Real* RGR, char* PIXSTR) {
+    return status_of([&] {
+        auto descriptor = Descriptor<Real>::load(IGR, RGR);
+        const std::span<char> texts =
+            PIXSTR == nullptr ? std::span<char>{} : std::span(PIXSTR, static_cast<std::size_t>(band_texts * band_text_length));
+        const int32_t result = reading::headers::read_grid_header(text(GRID, GRID_length), descriptor, texts);
+        descriptor.store(IGR, RGR);
+        if (result != status::ok) fail(result);
+    });
+}
+
+}  // namespace
+
+extern "C" {
+
+void ZORADID_CALL GRDRDH(const char* GRID, int32_t GRID_length, int32_t* IGR, float* RGR, char* PIXSTR,
+                         int32_t PIXSTR_length, int32_t* IERR) {
+    (void)PIXSTR_length;
+    *IERR = grid_header(GRID, GRID_length, IGR, RGR, PIXSTR);
+}
+
+void ZORADID_CALL READ_GRID_HEADER(const char* GRID, int32_t GRID_length, int32_t* IGR, double* RGR, char* PIXSTR,
+                                   int32_t PIXSTR_length, int32_t* IERR) {
+    (void)PIXSTR_length;
+    *IERR = grid_header(GRID, GRID_length, IGR, RGR, PIXSTR);
 }
 
 }  // extern "C"

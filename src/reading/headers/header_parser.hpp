@@ -24,6 +24,7 @@ struct HeaderContext {
     std::string_view surfer_tag;                // "DSAA" or "DSBB" for code 13, else empty
     Descriptor<Real>& descriptor;               // copied in from the host, copied back by the frame
     std::span<char> band_texts;                 // PIXSTR: 16 texts of 512 characters
+    int32_t content_test = 0;                   // number of the content test that held; 0 otherwise
 };
 
 // Every parser exists for both real widths (GRDRDH: float, READ_GRID_HEADER: double).
