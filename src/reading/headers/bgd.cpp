@@ -1,5 +1,6 @@
 // BGD grid header: 512 bytes of big-endian fields; the extents name the outer cell edges.
 #include "reading/headers/header_parser.hpp"
+#include "reading/headers/header_status.hpp"
 
 namespace zoradid::reading::headers {
 namespace {
@@ -35,6 +36,7 @@ void parse(HeaderContext<Real>& context) {
     reals.rotation = real(216);
     reals.file_null = real(232);
     reals.mean = reals.deviation = reals.file_null;
+    if (reals.cell_x == 0 || reals.cell_y == 0) fail(header_status::not_identified);  // no spacing of nodes
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "reading/headers/header_fields.hpp"
 #include "reading/headers/header_lines.hpp"
 #include "reading/headers/header_parser.hpp"
+#include "reading/headers/header_status.hpp"
 
 namespace zoradid::reading::headers {
 namespace {
@@ -71,6 +72,7 @@ void parse(HeaderContext<Real>& context) {
         default: fail(bad_code_length);
     }
     reals.mean = reals.deviation = reals.file_null;
+    if (reals.cell_x == 0 || reals.cell_y == 0) fail(header_status::not_identified);  // no spacing of nodes
 }
 
 }  // namespace

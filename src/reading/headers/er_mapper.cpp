@@ -7,6 +7,7 @@
 #include "reading/headers/header_fields.hpp"
 #include "reading/headers/header_lines.hpp"
 #include "reading/headers/header_parser.hpp"
+#include "reading/headers/header_status.hpp"
 
 namespace zoradid::reading::headers {
 namespace {
@@ -239,6 +240,7 @@ private:
         const std::string_view projection = without_trailing_blanks(projection_);
         if (!datum.empty() && !projection.empty())
             set_band_text(context_.band_texts, 1, std::string(datum) + "/" + std::string(projection));
+        if (dx == 0 || dy == 0) fail(header_status::not_identified);  // no spacing of nodes
     }
 
     HeaderContext<Real>& context_;

@@ -6,6 +6,7 @@
 #include "reading/headers/header_fields.hpp"
 #include "reading/headers/header_lines.hpp"
 #include "reading/headers/header_parser.hpp"
+#include "reading/headers/header_status.hpp"
 
 namespace zoradid::reading::headers {
 namespace {
@@ -118,6 +119,7 @@ void parse(HeaderContext<Real>& context) {
     if (!is_null(reals.data_max)) reals.data_max = reals.data_max / reals.divisor + reals.offset;
     reals.mean = reals.file_null;
     reals.deviation = reals.file_null;
+    if (reals.cell_x == 0 || reals.cell_y == 0) fail(header_status::not_identified);  // no spacing of nodes
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 
 #include "reading/headers/header_fields.hpp"
 #include "reading/headers/header_parser.hpp"
+#include "reading/headers/header_status.hpp"
 #include "zoradid32/conversions.hpp"
 
 namespace zoradid::reading::headers {
@@ -278,6 +279,7 @@ private:
         // A record dimension has length 0 here: its grid is stored as records.
         if (dimensions_[0].second <= 0 || dimensions_[1].second <= 0) fail(no_grid);
         if (ints_.columns < 2 || ints_.rows < 2) fail(no_grid);
+        if (reals_.divisor == 0 || reals_.cell_x == 0 || reals_.cell_y == 0) fail(header_status::not_identified);
 
         ints_.value_type = -4;
         ints_.orientation = ascending ? rows_from_south : rows_from_north;
