@@ -259,6 +259,41 @@ void ZORADID_CALL GRD2BMP(const char* GSNAME, int32_t GSNAME_length, const char*
                           int32_t* IGR, const float* RGR, const int32_t* HSTEQU, const int32_t* CELL,
                           const int32_t* NUMPAL, const int32_t* COLPAL, const int32_t* COLDEPTH, int32_t* IERR);
 
+/*
+ * GRDHST: histogram of a native grid over its display range, from at most 513 x 513 nodes.
+ *   GSNAME  in      grid file; IGR in: IGR(1), IGR(5), IGR(8), IGR(9).
+ *   RGR     in/out  reads RGR(7), RGR(10..11); RGR(14..15) the display range: used when
+ *                   RGR(14) < RGR(15), else started from the data range RGR(10..11) and
+ *                   narrowed so that about HCLIP percent of the values lie beyond each end.
+ *   HCLIP   in      percentage clipped at each end while narrowing.
+ *   CELL    out     4096 bins of the final range.
+ *   IERR    out     0; -1 name, byte raster, compressed grid, unusable range or failed file;
+ *                   -2 fewer than 2 columns or rows.
+ */
+void ZORADID_CALL GRDHST(const char* GSNAME, int32_t GSNAME_length, const int32_t* IGR, float* RGR, const float* HCLIP,
+                         int32_t* CELL, int32_t* IERR);
+
+/*
+ * GRDCUMHST: as GRDHST with its own narrowing, and the equalisation table.
+ *   CUMCELL out     4096 non-decreasing entries 1..4096 from the cumulative histogram
+ *                   (unchanged when no value lies in the range).
+ */
+void ZORADID_CALL GRDCUMHST(const char* GSNAME, int32_t GSNAME_length, const int32_t* IGR, float* RGR,
+                            const float* HCLIP, int32_t* CELL, int32_t* CUMCELL, int32_t* IERR);
+
+/*
+ * GRDSTAT: statistics of every value of a native grid (values <= -1.0E30 and NaN are nulls).
+ *   GSNAME in; IGR in: IGR(1), IGR(5), IGR(8), IGR(9).
+ *   RGR    out  RGR(10..13) = ZMIN, ZMAX, ZMEAN, ZSTD.
+ *   ZMIN, ZMAX, ZMEAN, ZSTD out: extremes, mean, population standard deviation (-1.0E32 each
+ *          when there is no value); sums in double precision.
+ *   NDAT, NNULL out: counts of values and of nulls.
+ *   IERR   out  0; -1 name, byte raster, compressed grid, or a file that failed or was short
+ *          (the other arguments then stay as they were).
+ */
+void ZORADID_CALL GRDSTAT(const char* GSNAME, int32_t GSNAME_length, const int32_t* IGR, float* RGR, float* ZMIN,
+                          float* ZMAX, float* ZMEAN, float* ZSTD, int32_t* NDAT, int32_t* NNULL, int32_t* IERR);
+
 /* -- end of imaging -- */
 
 /* ---------------------------------------------------------------------------------------
