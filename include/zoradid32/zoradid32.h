@@ -154,85 +154,294 @@ void ZORADID_CALL BYTRDL(const int32_t* IDUN, const int32_t* IGR, const float* R
                          const int32_t* IX, const int32_t* IY, const int32_t* IZ, int16_t* LINEX, int16_t* LINEY,
                          int16_t* LINEZ, int32_t* IERR);
 
-/*
- * GRDRDG: copies a window of a grid file into a native grid file (512-byte header, then rows
- * of 32-bit little-endian floats, northern row first; nulls -1.0E32).
- *   GNAME         in   text: the grid file that GRDRDH described (for ER Mapper the .ers).
- *   GSNAME        in   text: the native grid file to write (created or emptied).
- *   IGR[15]       in/out  descriptor as GRDRDH left it for GNAME. Out: IGR(8), IGR(9) the
- *                      columns and rows written; the rest unchanged (it still describes GNAME).
- *   RGR[22]       in/out  Out: RGR(1..4) extents of the kept nodes, RGR(5..6) cell sizes
- *                      times the skips, RGR(7) = -1.0E32, RGR(10) = RGR(14) minimum and
- *                      RGR(11) = RGR(15) maximum of the valid values (1.0E32 and -1.0E32 when
- *                      there is none), RGR(12) mean, RGR(13) standard deviation (these two
- *                      only when a value is valid). RGR(8), RGR(9), RGR(16..22) unchanged.
- *   XMIN, XMAX    in   x range of the window; the node at or west of each limit is kept.
- *   IXSKIP        in   keep every IXSKIP-th column from the western one kept (>= 1).
- *   YMIN, YMAX    in   y range, likewise from the south.
- *   IYSKIP        in   keep every IYSKIP-th row (>= 1).
- *   IERR          out  0 success; -1 bad names, byte rasters, a window beside the grid or
- *                      not in order, skips or cell sizes not positive, an output that is the
- *                      input, a missing ER Mapper data file, files that cannot be opened,
- *                      created, written or closed, or a row decoder failing; -11 a format the
- *                      import cannot read (compressed Geosoft grids, code 15 or outside
- *                      1..22, GXF stored by columns or GTYPE outside 0..4); -27 GXF without
- *                      "#GRID"; -28 text header lines ending early; -101 a column-stored
- *                      source shorter than its columns; -3000 a band-interleaved or BGD
- *                      source ending early; -1000 - J the file ends (or holds an unreadable
- *                      number) in source row J, counted in file order. After a failure once
- *                      rows were written, RGR(14), RGR(15) hold the running extremes.
- */
-void ZORADID_CALL GRDRDG(const char* GNAME, int32_t GNAME_length, const char* GSNAME, int32_t GSNAME_length,
-                         int32_t* IGR, float* RGR, const float* XMIN, const float* XMAX, const int32_t* IXSKIP,
-                         const float* YMIN, const float* YMAX, const int32_t* IYSKIP, int32_t* IERR);
-
-/*
- * Row access through a handle that the caller opened and keeps open; rows of at most 20480
- * cells; the row length is IGR(14), the row count IGR(15) (the file geometry); RGR is not read.
- * IERR: 0 success; -1 when NLINE < 1, IGR(14) is negative or above 20480, a file call fails,
- * a write is short, or a row within 1..IGR(15) is not (wholly) in the file. A row beyond
- * IGR(15) that the file does not hold gives 0 and whatever the file held of it.
- *
- * GRDRDL: reads row NLINE (1 = northern) of a native grid file into ZARR[20480] (out).
- * GRDWRL: writes ZARR[20480] (in) as row NLINE of a native grid file opened for writing;
- *         the header and its statistics are not touched.
- */
-void ZORADID_CALL GRDRDL(const int32_t* LGRSFL, const int32_t* IGR, const float* RGR, const int32_t* NLINE,
-                         float* ZARR, int32_t* IERR);
-void ZORADID_CALL GRDWRL(const int32_t* LGRSFL, const int32_t* IGR, const float* RGR, const int32_t* NLINE,
-                         const float* ZARR, int32_t* IERR);
-
-/*
- * DRVRDL: reads record NLINE of a derivative file: LINEX[20480] (out) the x slope codes,
- * LINEY[20480] (out) the y slope codes of the row. A file that begins with the 32-bit values
- * 2 and 0 has a 512-byte header before its records; a file of that header alone reads as
- * codes of 0.
- */
-void ZORADID_CALL DRVRDL(const int32_t* IDUN, const int32_t* IGR, const float* RGR, const int32_t* NLINE,
-                         int16_t* LINEX, int16_t* LINEY, int32_t* IERR);
-
-/*
- * BYTRDL: reads line NLINE of a byte raster and delivers bands IX, IY, IZ (in) as pixel
- * values 0..255 in LINEX, LINEY, LINEZ[20480] (out); a band number outside 1..IGR(2) leaves
- * its output unchanged. IGR(1): 4 PCIDSK (IGR(5) interleave: 0 pixel, 1 line, 2 band, 3 band
- * files, the handle being the band's file and only LINEX written), 5 BIL, 6 BIP; IGR(4) the
- * offset of the first line. Any other code or interleave gives -1.
- */
-void ZORADID_CALL BYTRDL(const int32_t* IDUN, const int32_t* IGR, const float* RGR, const int32_t* NLINE,
-                         const int32_t* IX, const int32_t* IY, const int32_t* IZ, int16_t* LINEX, int16_t* LINEY,
-                         int16_t* LINEZ, int32_t* IERR);
-
 /* -- end of grid reading -- */
 
 /* ---------------------------------------------------------------------------------------
  * Numerical and colour primitives
  * ------------------------------------------------------------------------------------- */
 
+/*
+ * Colours are single-precision reals 0..1 unless said otherwise. Tables are column-major and
+ * numbered from 1, as hosts index them.
+ *
+ * User colour table: COLTAB is 4096 x 3 reals (all reds, then greens, then blues), NCOLTAB
+ * the rows in use, spread evenly over the values 0..1. NCOLTAB 0 or below: no table (the
+ * built-in scales apply); 1: that one colour; above 4096: 4096.
+ *
+ * Image style codes (ICOLGR, IPAL): 1 grey, 2 four-band (or the user table), 3 index
+ * (eight-colour table scale, COLTAB rows 2..9), 4 slope shading, 5 and 6 colour with sun
+ * shading, -5 the colours of 5 unshaded, 7 and 8 colour cube, 9 blue-white-red, -2 six-band
+ * (or the user table), 12 grey; any other code takes the scale its absolute value selects.
+ */
+
+/*
+ * CLCRGB: the colour of one value on the scale of an image style.
+ *   RVAL     in   value: 0..1 on the scale (above 1 counts as 1); -1 up to 0 white; below -1
+ *                 black; NaN white.
+ *   GREYSC   in   shade -1..1, 0 unshaded; read by styles 5, 6, -5, -6 only.
+ *   CONTR    in   contrast exponent of the shade, 1 none (within 0.01 of 1, or 0 or below,
+ *                 also none).
+ *   ICOLGR   in   image style code selecting the scale.
+ *   NCOLTAB  in   rows of COLTAB in use.
+ *   COLTAB   in   user colour table, 4096 x 3.
+ *   RED, GREEN, BLUE  out  the colour, each 0..1.
+ */
+void ZORADID_CALL CLCRGB(const float* RVAL, const float* GREYSC, const float* CONTR, const int32_t* ICOLGR,
+                         const int32_t* NCOLTAB, const float* COLTAB, float* RED, float* GREEN, float* BLUE);
+
+/*
+ * COLORMAP: the display palette of an image style.
+ *   IPAL     in   palette kind (image style code). Generated colours N: 236 for 1, 2, 9, -2
+ *                 (values I/237); 16 for 3 (COLDEF 1..16); 225 for 4 (grey sun shading of
+ *                 15 x 15 slope pairs), 5 and 6 (15 shades x 15 colours, shade slow) and -5
+ *                 (values (I-1)/224); 216 for 7 and 8 (colour cube); any other kind the
+ *                 count passed in PALETTE_NUM_COLOURS, limited to 254 (values I/(N+1)).
+ *   THETA    in   sun azimuth, degrees; kind 4 only.
+ *   PHI      in   sun inclination above the horizon, degrees; kind 4 only. At 180 the
+ *                 illumination is 0.
+ *   COLDEF   in   256 packed colours, red + 256 green + 65536 blue; kind 3 only.
+ *   NCOLTAB, COLTAB  in  user colour table, as for CLCRGB.
+ *   PALETTE_NUM_COLOURS  in/out  in: N for a kind not listed; out: N + 2.
+ *   COLOUR_RGB  out  256 x 3 integers 0..255 (all reds, greens, blues): row 1 white, row 2
+ *                 black, colour I in row I + 2; rows beyond N + 2 untouched.
+ */
+void ZORADID_CALL COLORMAP(const int32_t* IPAL, const float* THETA, const float* PHI, const int32_t* COLDEF,
+                           const int32_t* NCOLTAB, const float* COLTAB, int32_t* PALETTE_NUM_COLOURS,
+                           int32_t* COLOUR_RGB);
+
+/*
+ * Colour models. RGBHSV/HSVRGB: the rotated RGB cube, V along the grey diagonal (0..sqrt 3),
+ * H the polar angle in radians from the blue axis (blue 0, cyan pi/3, green 2pi/3, yellow pi,
+ * red 4pi/3, magenta -pi/3), S the distance from the grey diagonal (at most sqrt(2/3)).
+ * RGBHSL/HSLRGB: hue in sextants (red 0, yellow 1, green 2, cyan 3, blue 4, magenta 5 or -1),
+ * saturation and lightness (V) 0..1.
+ *
+ * RGBHSV   RED, GREEN, BLUE in/out (written back clamped to 0..1); H, S, V out.
+ * HSVRGB   H, S, V in; RED, GREEN, BLUE out, each clamped to 0..1.
+ * RGBHSL   RED, GREEN, BLUE in (clamped copies are used); H, S, V out.
+ * HSLRGB   H, S, V in; RED, GREEN, BLUE out, not clamped.
+ */
+void ZORADID_CALL RGBHSV(float* RED, float* GREEN, float* BLUE, float* H, float* S, float* V);
+void ZORADID_CALL HSVRGB(const float* H, const float* S, const float* V, float* RED, float* GREEN, float* BLUE);
+void ZORADID_CALL RGBHSL(const float* RED, const float* GREEN, const float* BLUE, float* H, float* S, float* V);
+void ZORADID_CALL HSLRGB(const float* H, const float* S, const float* V, float* RED, float* GREEN, float* BLUE);
+
+/*
+ * Polygon kit. Logical results: true -1, false 0. Routines ending in 8 take double-precision
+ * points, vertices and tolerances; the table is double in both and serves both.
+ *
+ * POLCOF: 5 x (n + 1) doubles for a polygon of n vertices. Edge column k: a regular edge holds
+ * a, b, c of its line a x + b y + c = 0 ((a, b) the unit normal to the right of the edge) and
+ * its y-range (min, max); a level edge (sine of its angle at most EPS and its ends at most EPS
+ * apart in y) holds 0, 1, -(its start's y) and its x-range. Column |NCORN| + 1: x min, x max,
+ * y min, y max.
+ *
+ * NCORN: in to CNVPOL, the vertex count, its sign choosing the inside (positive: the
+ * interior; negative: the complement); out, and as the tests take it, +-(edges kept), 0 for
+ * fewer than three edges of non-zero length. With NCORN 0 the table is not read and no point
+ * is inside. EPS: the tolerance, in map units (and the slope threshold of CNVPOL).
+ *
+ * LOGTST(I)            true when I >= 0.
+ * CNVPOL(NCORN, POLCOF, X, Y, EPS)   NCORN in/out; POLCOF out; X, Y in (|NCORN| vertices,
+ *                      the polygon closed implicitly; a repeated first vertex is dropped).
+ * INPOLY(S, T, NCORN, POLCOF, EPS)   is (S, T) inside? The box widened by EPS rejects; the
+ *                      boundary band (ONPOLY) is inside; otherwise the nonzero winding rule.
+ *                      Inverted for a negative NCORN.
+ * ONPOLY(S, T, NCORN, POLCOF, EPS)   is (S, T) within EPS of an edge's line, within the
+ *                      polygon's box and the edge's y-range (x-range for a level edge)?
+ * DSTPOLY(NCORN, POLCOF, S, T)       distance from (S, T) to the nearest edge, inside and
+ *                      outside alike; 0 for NCORN 0.
+ * POLLIN(NFACE, POLCOF, EPS, S0, T0, S1, T1, NPTS, S, T)  the pieces of the segment from
+ *                      (S0, T0) to (S1, T1) that are inside (outside for a negative NFACE),
+ *                      as pairs of points (S(2j-1), T(2j-1))-(S(2j), T(2j)) ordered from the
+ *                      start. NPTS out, even; S, T out, room for |NFACE| + 2 points each. A
+ *                      segment shorter than EPS gives 0; one that touches a vertex from
+ *                      outside gives a piece of zero length.
+ */
+int32_t ZORADID_CALL LOGTST(const int32_t* I);
+void ZORADID_CALL CNVPOL(int32_t* NCORN, double* POLCOF, const float* X, const float* Y, const float* EPS);
+void ZORADID_CALL CNVPOL8(int32_t* NCORN, double* POLCOF, const double* X, const double* Y, const double* EPS);
+int32_t ZORADID_CALL INPOLY(const float* S, const float* T, const int32_t* NCORN, const double* POLCOF,
+                            const float* EPS);
+int32_t ZORADID_CALL INPOLY8(const double* S, const double* T, const int32_t* NCORN, const double* POLCOF,
+                             const double* EPS);
+int32_t ZORADID_CALL ONPOLY(const float* S, const float* T, const int32_t* NCORN, const double* POLCOF,
+                            const float* EPS);
+int32_t ZORADID_CALL ONPOLY8(const double* S, const double* T, const int32_t* NCORN, const double* POLCOF,
+                             const double* EPS);
+float ZORADID_CALL DSTPOLY(const int32_t* NCORN, const double* POLCOF, const float* S, const float* T);
+double ZORADID_CALL DSTPOLY8(const int32_t* NCORN, const double* POLCOF, const double* S, const double* T);
+void ZORADID_CALL POLLIN(const int32_t* NFACE, const double* POLCOF, const float* EPS, const float* S0,
+                         const float* T0, const float* S1, const float* T1, int32_t* NPTS, float* S, float* T);
+void ZORADID_CALL POLLIN8(const int32_t* NFACE, const double* POLCOF, const double* EPS, const double* S0,
+                          const double* T0, const double* S1, const double* T1, int32_t* NPTS, double* S, double* T);
+
+/*
+ * Cubic spline, double precision. C is 4 x N (the four entries of a knot consecutive).
+ *
+ * CUBSPL(N, XNOT, C, IBCBEG, IBCEND): fits the interpolating cubic spline through
+ *   (XNOT(i), C(1,i)), i = 1..N, XNOT strictly increasing. N in; XNOT in; C in/out: in, row 1
+ *   the values, C(2,1) and C(2,N) the end data; out, C(2,i) the slope at knot i, C(3,i) and
+ *   C(4,i) the second and third derivatives of piece i (i < N). IBCBEG, IBCEND in, the end
+ *   codes: 0 (or below) not-a-knot, 1 the slope in C(2,.) given, 2 (or above) the second
+ *   derivative in C(2,.) given. N < 2 writes nothing.
+ * CUBVAL(KNOT, XKNOT, COEF, X1): the spline at X1, held at C(1,1) at or below the first knot
+ *   and at C(1,KNOT) at or above the last. One knot gives its value, none 0.
+ */
+void ZORADID_CALL CUBSPL(const int32_t* N, const double* XNOT, double* C, const int32_t* IBCBEG,
+                         const int32_t* IBCEND);
+double ZORADID_CALL CUBVAL(const int32_t* KNOT, const double* XKNOT, const double* COEF, const double* X1);
+
+/*
+ * Interval searches in XT(LXT), double precision. Each starts from the interval its previous
+ * call found (a separate one for each routine), which changes only the time a search takes.
+ *   XT, LXT, X  in;  LEFT, MFLAG  out.
+ * INTERV, XT nondecreasing: X < XT(1) gives LEFT 1, MFLAG -1; X >= XT(LXT) gives LXT, 1;
+ *   otherwise the largest LEFT with XT(LEFT) <= X, MFLAG 0.
+ * RINTERV, XT nonincreasing: X >= XT(1) gives LEFT 1, MFLAG -1; X < XT(LXT) gives LXT, 1;
+ *   otherwise XT(LEFT+1) <= X < XT(LEFT), MFLAG 0.
+ * LXT below 1 gives LEFT 1, MFLAG -1.
+ */
+void ZORADID_CALL INTERV(const double* XT, const int32_t* LXT, const double* X, int32_t* LEFT, int32_t* MFLAG);
+void ZORADID_CALL RINTERV(const double* XT, const int32_t* LXT, const double* X, int32_t* LEFT, int32_t* MFLAG);
+
+/*
+ * Tension spline, double precision. Y is 3 x N (the three entries of a point consecutive).
+ *
+ * TCUBSPL(N, X, Y, SLP1, SLPN, ISLPSW, SIGMA, IERR): fits the interpolating spline under
+ *   tension through (X(i), Y(1,i)). N, X in (X strictly increasing); Y in/out: row 1 the
+ *   values (unchanged), out row 2 the second derivatives and Y(3,1) the tension in use,
+ *   |SIGMA| (N - 1) / (X(N) - X(1)); SLP1, SLPN in, the end slopes; ISLPSW in: 0 both slopes
+ *   given, 1 SLP1 given and the end slope estimated, 2 the start slope estimated and SLPN
+ *   given, 3 both estimated; SIGMA in, the tension factor (0 the cubic spline; large, the
+ *   polygon through the points). IERR out: 0, 1 N at most 1 (Y untouched), 2 abscissae not
+ *   strictly increasing (Y partly written, not to be evaluated).
+ * TCUBVAL(N, X, Y, T): the spline fitted by TCUBSPL at T; beyond the ends the end intervals
+ *   continue.
+ */
+void ZORADID_CALL TCUBSPL(const int32_t* N, const double* X, double* Y, const double* SLP1, const double* SLPN,
+                          const int32_t* ISLPSW, const double* SIGMA, int32_t* IERR);
+double ZORADID_CALL TCUBVAL(const int32_t* N, const double* X, const double* Y, const double* T);
+
 /* -- end of primitives -- */
 
 /* ---------------------------------------------------------------------------------------
  * Grid writing
  * ------------------------------------------------------------------------------------- */
+
+/*
+ * GRDWRG: exports a window of up to three native grids in one output format.
+ *   OUTPUT_GRID_FILE  in  output name, to its first NUL; the text before the first "." of
+ *                         its last part is the stem, and the format's extension is added.
+ *   OUTPUT_GRID_FORMAT in 1 ER Mapper (stem.ers and the data file "stem"), 2 Geosoft grid
+ *                         (.grd), 3 GXF (.gxf), 4 one-line header text grid (.grd), 5 BIL
+ *                         companions and an empty .bil, 6 RGB TIFF companions and a .tif
+ *                         holding its header, 7 encoded text grid (.grd), 8 record binary
+ *                         grid (.gdd), 9 ArcInfo ASCII grid (.asc), 10 XYZ points (.xyz),
+ *                         11 BMP companions (.hdr, .tab, .clr, .bmpw), 12 VRML scene ("stem.").
+ *   OUTPUT_INTENSITY  in  1 sun-shading intensities 0..1 only; 2 values, then the
+ *                         intensities into stem.shd; any other value: values only.
+ *   OUTPUT_XMIN, OUTPUT_XMAX, OUTPUT_YMIN, OUTPUT_YMAX  in  nodes of the western, eastern,
+ *                         southern and northern output columns and rows.
+ *   OUTPUT_DX, OUTPUT_DY in output spacings. Consecutive output cells take consecutive input
+ *                         columns, so OUTPUT_DX must equal the input grids' column spacing.
+ *   OUTPUT_NX, OUTPUT_NY in output columns and rows.
+ *   OUTPUT_ZMIN, OUTPUT_ZMAX in value range written into the headers.
+ *   OUTPUT_ZNULL      in/out value of cells without data; code 2 sets it to -1.0E32.
+ *   IMAGE_CLIP_NULL   in  nonzero: XYZ rows leave cells without data out.
+ *   GRDNAMS, DRVNAMS  in  names of the native grids and derivative files of slots 1..3,
+ *                         each followed by a carriage return.
+ *   GRDSEL(0:3)       in  GRDSEL(k) > 0: slot k is used.
+ *   IMAGE_HANDLE(0:3), DERIV_HANDLE(0:3) out  1 for each slot whose grid (value pass) or
+ *                         derivative file (intensity pass) was read; others untouched.
+ *   FIRST_GRID        in  primary slot: of image style 6, and whose IGR(5) selects the ER
+ *                         Mapper cell type (2 bytes, 1 16-bit signed, else 32-bit reals).
+ *   IMAGE_STYLE       in  image style; 6 takes heights from the other grids where the primary
+ *                         one has values; palette kind of the VRML scene.
+ *   REVERSE_COLOUR, SUN_AZIMUTH, SUN_INCLINATION, NCOLTAB, COLTAB(4096,3), GRID_MINIMUM,
+ *   GRID_MAXIMUM, PLOT_SCALE, CURRENT_PALETTE, EQUALISE_HISTOGRAM, DZ_HIST(0:4),
+ *   HIST_VAL(4096,0:4)  in  VRML colours: colour index (value - GRID_MINIMUM) / DZ_HIST(0),
+ *                         equalised through column 0 of HIST_VAL when EQUALISE_HISTOGRAM is 2,
+ *                         reversed when REVERSE_COLOUR is 2; labels 5 % of PLOT_SCALE. The sun
+ *                         also shades the intensities.
+ *   IMAGE_BASE_OFFSET(3) in added to every value of slot k.
+ *   PROJECTION_ZONE   in  UTM zone 1..60 (codes 1, 5, 11).
+ *   PROJSTR           in  projection clause copied into the .tab of codes 5, 6, 11.
+ *   OUTPUT_UNIX_GRID  in  bit 0 set: ER Mapper cells most significant byte first.
+ *   IGR(15,3), RGR(22,3) in descriptors of the three slots (as GRDRDH gives them for the
+ *                         native grid files).
+ *   GRID_VIEW(4)      in  elements 3 and 4: southern and northern y of rows that get values.
+ *   LAYOUT_BMP_NUMPALETTE(0:64), LAYOUT_BMP_PALETTE(0:256,0:3,0:64) in  table 1 with its
+ *                         count goes to the .clr of codes 5, 6, 11.
+ *   SUN_SX(0:63)      in  sine of the slope of each slope index.
+ *   I2BUFF, IMAGE_RBUFF  work storage of the caller; not used.
+ *   PALETTE_NUM_COLOURS, COLOUR_RGB(256,3) in/out  display palette, rebuilt for the VRML
+ *                         scene when IMAGE_STYLE is 6 or differs from CURRENT_PALETTE.
+ *   COLDEF(3,256)     in  packed colours of the palette of style 3.
+ *   IERR              out 0; -1 a blank name, a code outside 1..12, an output that is one of
+ *                         the inputs, a file that cannot be opened, read, created, written or
+ *                         closed; -1001 zone outside 1..60 for codes 1, 5, 11; -1002 code 9 with
+ *                         OUTPUT_DX other than OUTPUT_DY, code 7 beyond 9999 columns or rows,
+ *                         code 6 beyond 65535 columns or rows or 2 GiB. On failure the files of
+ *                         the failing pass are removed.
+ */
+void ZORADID_CALL GRDWRG(const char* OUTPUT_GRID_FILE, int32_t OUTPUT_GRID_FILE_length, const int32_t* OUTPUT_GRID_FORMAT,
+                         const int32_t* OUTPUT_INTENSITY, const float* OUTPUT_XMIN, const float* OUTPUT_XMAX,
+                         const float* OUTPUT_YMIN, const float* OUTPUT_YMAX, const float* OUTPUT_DX,
+                         const float* OUTPUT_DY, const int32_t* OUTPUT_NX, const int32_t* OUTPUT_NY,
+                         const float* OUTPUT_ZMIN, const float* OUTPUT_ZMAX, float* OUTPUT_ZNULL,
+                         const int32_t* IMAGE_CLIP_NULL, const char* GRDNAMS, int32_t GRDNAMS_length,
+                         const char* DRVNAMS, int32_t DRVNAMS_length, const int32_t* GRDSEL, int32_t* IMAGE_HANDLE,
+                         int32_t* DERIV_HANDLE, const int32_t* FIRST_GRID, const int32_t* IMAGE_STYLE,
+                         const int32_t* REVERSE_COLOUR, const float* SUN_AZIMUTH, const float* SUN_INCLINATION,
+                         const int32_t* NCOLTAB, const float* COLTAB, const float* GRID_MINIMUM,
+                         const float* GRID_MAXIMUM, const float* PLOT_SCALE, const int32_t* CURRENT_PALETTE,
+                         const int32_t* EQUALISE_HISTOGRAM, const float* DZ_HIST, const int32_t* HIST_VAL,
+                         const float* IMAGE_BASE_OFFSET, const int32_t* PROJECTION_ZONE, const char* PROJSTR,
+                         int32_t PROJSTR_length, const int32_t* OUTPUT_UNIX_GRID, const int32_t* IGR, const float* RGR,
+                         const float* GRID_VIEW, const int32_t* LAYOUT_BMP_NUMPALETTE,
+                         const int32_t* LAYOUT_BMP_PALETTE, const float* SUN_SX, int16_t* I2BUFF,
+                         float* IMAGE_RBUFF, int32_t* PALETTE_NUM_COLOURS, int32_t* COLOUR_RGB, const int32_t* COLDEF,
+                         int32_t* IERR);
+
+/*
+ * GEOOUT, GEOSOFT_OUT: a whole grid as a Geosoft binary grid of 32-bit floats.
+ * GEOOUTI2, GEOSOFT_OUTI2: the same of 16-bit signed integers (no ZS argument).
+ *   IGRID   in  0: G row by row, row 1 (southern) first; -1: G with its rows in reverse
+ *               order; -2 or less: G column by column; > 0: handle of an open file holding
+ *               the rows from byte 0 (16-bit pair with IDIR -1: column by column from byte 0).
+ *               The file stays open; values it does not hold are null.
+ *   OUTFIL  in  name: the text before a NUL at its second position or later, else to its last
+ *               non-blank character; "outfile.grd" when that is at most one character.
+ *   ZS      in  not read.
+ *   NC, NR  in  columns and rows.
+ *   G(NC*NR) or IG(NC*NR)  in  the values.
+ *   XO, YO, DELX, DELY  in  node of column 1 and row 1, spacings (double in GEOSOFT_OUT*).
+ *   IGLOG   in  2: e^v; 3: e^(v-1) above 1, -e^(-v-1) below -1, v between; else none. 16-bit
+ *               results are held to -32766..32767.
+ *   IDIR    in  1: row 1 stored first (KX 1); other: stored last (KX -2).
+ *   DVAL    in  values equal to it become the null (-1.0E32; 16-bit: -32767).
+ *   DATMIN, DATMAX out  extremes of the values written, also in the header; 1.0E7 and -1.0E7
+ *               when every value is null.
+ * No status: when the file cannot be created or written, nothing is left and DATMIN, DATMAX
+ * keep their values.
+ */
+void ZORADID_CALL GEOOUT(const int32_t* IGRID, const char* OUTFIL, int32_t OUTFIL_length, const float* ZS,
+                         const int32_t* NC, const int32_t* NR, const float* G, const float* XO, const float* YO,
+                         const float* DELX, const float* DELY, const int32_t* IGLOG, const int32_t* IDIR,
+                         const float* DVAL, float* DATMIN, float* DATMAX);
+void ZORADID_CALL GEOSOFT_OUT(const int32_t* IGRID, const char* OUTFIL, int32_t OUTFIL_length, const float* ZS,
+                              const int32_t* NC, const int32_t* NR, const float* G, const double* XO, const double* YO,
+                              const double* DELX, const double* DELY, const int32_t* IGLOG, const int32_t* IDIR,
+                              const float* DVAL, float* DATMIN, float* DATMAX);
+void ZORADID_CALL GEOOUTI2(const int32_t* IGRID, const char* OUTFIL, int32_t OUTFIL_length, const int32_t* NC,
+                           const int32_t* NR, const int16_t* IG, const float* XO, const float* YO, const float* DELX,
+                           const float* DELY, const int32_t* IGLOG, const int32_t* IDIR, const int16_t* DVAL,
+                           float* DATMIN, float* DATMAX);
+void ZORADID_CALL GEOSOFT_OUTI2(const int32_t* IGRID, const char* OUTFIL, int32_t OUTFIL_length, const int32_t* NC,
+                                const int32_t* NR, const int16_t* IG, const double* XO, const double* YO,
+                                const double* DELX, const double* DELY, const int32_t* IGLOG, const int32_t* IDIR,
+                                const int16_t* DVAL, float* DATMIN, float* DATMAX);
 
 /* -- end of grid writing -- */
 
@@ -293,6 +502,105 @@ void ZORADID_CALL GRDCUMHST(const char* GSNAME, int32_t GSNAME_length, const int
  */
 void ZORADID_CALL GRDSTAT(const char* GSNAME, int32_t GSNAME_length, const int32_t* IGR, float* RGR, float* ZMIN,
                           float* ZMAX, float* ZMEAN, float* ZSTD, int32_t* NDAT, int32_t* NNULL, int32_t* IERR);
+
+/*
+ * GRDVAL: grid values at points: biquadratic interpolation over the 3 x 3 nodes around the
+ * nearest node, or, when some of them hold no data, the first of a fixed list of lower-order
+ * fallbacks that applies (a node, a line, a plane, a bilinear surface).
+ *   IACT      in   0: read the native grid file GSNAME; otherwise the array GARR.
+ *   GSNAME    in   grid file; blank or NUL-first is refused (also when IACT is not 0).
+ *   IGR, RGR  in   file geometry: IGR(14), IGR(15) columns and rows, IGR(6) -2 when the first
+ *                  stored row is the northern one, RGR(17..22) node extents and cell sizes;
+ *                  IGR(1) 4, 5, 6 (byte rasters) are refused.
+ *   GARR      in   IGR(14) x IGR(15) values in stored row order (read when IACT is not 0).
+ *   NVAL      in   |NVAL| points; negative: interpolate the base-10 logarithms (values <= 0
+ *                  count as 1.0E-8) and return 10 raised to the result.
+ *   XPOS, YPOS in  |NVAL| coordinates each.
+ *   ZVAL      out  |NVAL| values; -1.0E32 for a point more than half a cell outside the
+ *                  grid, whose nearest node has no data, or where no fallback applies.
+ *   IERR      out  0; -1 for a refused name (ZVAL untouched), a byte raster, a grid without
+ *                  nodes, or a file that cannot be opened or is shorter than the grid (ZVAL
+ *                  null throughout).
+ * Nodes below -1.0E30 have no data. A point within 0.001 cell of a node takes its value.
+ */
+void ZORADID_CALL GRDVAL(const int32_t* IACT, const char* GSNAME, int32_t GSNAME_length, const int32_t* IGR,
+                         const float* RGR, const float* GARR, const int32_t* NVAL, const float* XPOS, const float* YPOS,
+                         float* ZVAL, int32_t* IERR);
+
+/*
+ * BICUBIC_GRID_INTERPOLATION: grid values at points by cubic convolution (kernel parameter
+ * -0.75) over the 4 x 4 nodes around each point; nodes without data take neighbouring values.
+ *   IACT, GSNAME, IGR, RGR in  as GRDVAL (IGR(1) is not looked at).
+ *   NX, NY    in   columns and rows of GARR; must equal IGR(14), IGR(15).
+ *   GARR      in   NX x NY values in stored row order (read when IACT is not 0).
+ *   NUMPTS    in   number of points; XPOS, YPOS in: their coordinates.
+ *   ZVAL      out  NUMPTS values, -1.0E32 outside or where the nearest node has no data.
+ *   IERR      in/out  left as the caller set it on success; -1 for a refused name, NX or NY
+ *                  differing from the descriptor (ZVAL untouched in both), or a file that
+ *                  cannot be opened or is shorter than the grid (ZVAL null throughout).
+ */
+void ZORADID_CALL BICUBIC_GRID_INTERPOLATION(const int32_t* IACT, const char* GSNAME, int32_t GSNAME_length,
+                                             const int32_t* IGR, const float* RGR, const int32_t* NX, const int32_t* NY,
+                                             const float* GARR, const int32_t* NUMPTS, const float* XPOS,
+                                             const float* YPOS, float* ZVAL, int32_t* IERR);
+
+/*
+ * GRDSUB: copies a window of a native grid file into a new native grid file, which keeps the
+ * input's orientation code and row order.
+ *   GSNAME    in   input grid; DSNAME in: output grid (created or replaced; naming the input
+ *                  is refused).
+ *   IGR, RGR  in   descriptor of the input in both geometries: IGR(14), IGR(15) its size,
+ *                  IGR(6) orientation, RGR(1..6) extents and cell sizes, RGR(7) null value.
+ *   XMIN, XMAX, YMIN, YMAX in/out  the window; an edge takes the node at or below it, and an
+ *                  upper edge within 0.001 cell of the last node takes that node. When
+ *                  XMIN >= XMAX (or YMIN >= YMAX with XMIN < XMAX not both set), that axis is
+ *                  taken from the extent of the nodes above -1.0E30 and written back.
+ *   IERR      out  0; -1 for an empty or blank name, a window under 5 columns or 5 rows (no
+ *                  output), an input that cannot be read or is short, or a failed write.
+ * The header's NVPTS, IZMIN, IZMAX describe the values written (unless all are alike).
+ */
+void ZORADID_CALL GRDSUB(const char* GSNAME, int32_t GSNAME_length, const int32_t* IGR, const float* RGR,
+                         const char* DSNAME, int32_t DSNAME_length, float* XMIN, float* XMAX, float* YMIN, float* YMAX,
+                         int32_t* IERR);
+
+/*
+ * GRDRESAMP: as GRDSUB with new cell sizes DX, DY (in); when either differs from RGR(5),
+ * RGR(6) the window's node count times the old cell size over the new gives the output's
+ * size, and each new node is interpolated as by GRDVAL (reading the file geometry).
+ *   IERR      out  as GRDSUB; also -1, creating nothing, when DX or DY is not above 0, the
+ *                  output would have no column or no row, or a byte raster (IGR(1) 4, 5, 6)
+ *                  would be resampled.
+ */
+void ZORADID_CALL GRDRESAMP(const char* GSNAME, int32_t GSNAME_length, const int32_t* IGR, const float* RGR,
+                            const char* DSNAME, int32_t DSNAME_length, float* XMIN, float* XMAX, const float* DX,
+                            float* YMIN, float* YMAX, const float* DY, int32_t* IERR);
+
+/*
+ * GRDMSK: sets to RGR(7) the nodes of a native grid file that lie outside (MSKINT 1) or
+ * inside (MSKINT 2) a polygon, in place; other modes change nothing. Only changed rows are
+ * rewritten; the header, its statistics included, is left as it was.
+ *   GSNAME    in   grid file, opened for reading and writing.
+ *   IGR, RGR  in   current geometry: IGR(8), IGR(9), IGR(6) (1: first row southern, else
+ *                  northern), RGR(1), RGR(3), RGR(5), RGR(6), RGR(7) null value.
+ *   MSKINT, NCORN in  mode, and the signed edge count as CNVPOL returned it.
+ *   POLCOF    in   5 x (|NCORN| + 1) coefficient table made by CNVPOL.
+ *   EPS       in   tolerance of INPOLY (a node within it of the boundary counts as inside).
+ *   IERR      out  0; -1 for a blank name, a file that cannot be opened for writing or is
+ *                  shorter than the grid, or a failed write.
+ * Nodes at or below RGR(7) are neither tested nor changed.
+ */
+void ZORADID_CALL GRDMSK(const char* GSNAME, int32_t GSNAME_length, const int32_t* IGR, const float* RGR,
+                         const int32_t* MSKINT, const int32_t* NCORN, const double* POLCOF, const float* EPS,
+                         int32_t* IERR);
+
+/*
+ * GRDMODIFY: rewrites the cell sizes and origin in the header of a native grid file: DE = DX,
+ * DV = DY, X0 = XMIN, Y0 = YMIN (all double, in); nothing else changes.
+ *   IERR      out  0; -1 for a blank name, a file that cannot be opened for writing or is
+ *                  shorter than its 512-byte header, or a failed write.
+ */
+void ZORADID_CALL GRDMODIFY(const char* GSNAME, int32_t GSNAME_length, const double* XMIN, const double* DX,
+                            const double* YMIN, const double* DY, int32_t* IERR);
 
 /* -- end of imaging -- */
 

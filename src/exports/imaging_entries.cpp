@@ -1,13 +1,21 @@
 // Entry points of grid analysis and imaging: each converts its arguments and calls the core.
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <span>
+#include <string_view>
 
 #include "exports/arguments.hpp"
 #include "exports/guard.hpp"
 #include "imaging/analysis/grid_analysis.hpp"
 #include "imaging/bmp/bmp_file.hpp"
+#include "imaging/editing/grid_subset.hpp"
+#include "imaging/editing/polygon_mask.hpp"
+#include "imaging/points/cubic_convolution.hpp"
+#include "imaging/points/point_values.hpp"
 #include "imaging/render/colour_index.hpp"
 #include "imaging/render/grid_renderers.hpp"
+#include "primitives/polygon.hpp"
 #include "zoradid32/zoradid32.h"
 
 using namespace zoradid;
@@ -65,5 +73,91 @@ void ZORADID_CALL GRDSTAT(const char* GSNAME, int32_t GSNAME_length, const int32
         *NNULL = s.nulls;
     });
 }
+
+
+// ---- Point values and grid editing ----
+
+// A grid name of the point routines: refused when blank or beginning with a NUL.
+static bool point_name_refused(const char* chars, int32_t length) {
+    const std::string_view name = text(chars, length);
+    return name.empty() || name.front() == '\0' || name.find_first_not_of(' ') == std::string_view::npos;
+}
+
+// The grid array of the point routines: columns x rows of the descriptor's file geometry.
+static std::span<const float> point_array(const float* GARR, int64_t columns, int64_t rows) {
+    return {GARR, columns > 0 && rows > 0 ? static_cast<std::size_t>(columns * rows) : 0};
+}
+
+void ZORADID_CALL GRDVAL(const int32_t* IACT, const char* GSNAME, int32_t GSNAME_length, const int32_t* IGR,
+                         const float* RGR, const float* GARR, const int32_t* NVAL, const float* XPOS, const float* YPOS,
+                         float* ZVAL, int32_t* IERR) {
+    if (point_name_refused(GSNAME, GSNAME_length)) {
+        *IERR = status::failed;
+        return;
+    }
+    *IERR = status_of([&] {
+        const auto d = Descriptor<float>::load(IGR, RGR);
+        const auto n = static_cast<std::size_t>(std::llabs(static_cast<int64_t>(*NVAL)));
+        imaging::GRDVAL({*IACT == 0, file_name(GSNAME, GSNAME_length),
+                         point_array(GARR, d.ints.file_columns, d.ints.file_rows)},
+                        d.ints, d.reals, *NVAL < 0, {XPOS, n}, {YPOS, n}, {ZVAL, n});
+    });
+}
+
+void ZORADID_CALL BICUBIC_GRID_INTERPOLATION(const int32_t* IACT, const char* GSNAME, int32_t GSNAME_length,
+                                             const int32_t* IGR, const float* RGR, const int32_t* NX, const int32_t* NY,
+                                             const float* GARR, const int32_t* NUMPTS, const float* XPOS,
+                                             const float* YPOS, float* ZVAL, int32_t* IERR) {
+    // IERR is written on failure only.
+    if (point_name_refused(GSNAME, GSNAME_length)) {
+        *IERR = status::failed;
+        return;
+    }
+    const int32_t status = status_of([&] {
+        const auto d = Descriptor<float>::load(IGR, RGR);
+        const auto n = static_cast<std::size_t>(std::max(*NUMPTS, 0));
+        imaging::BICUBIC_GRID_INTERPOLATION({*IACT == 0, file_name(GSNAME, GSNAME_length), point_array(GARR, *NX, *NY)},
+                                            d.ints, d.reals, *NX, *NY, {XPOS, n}, {YPOS, n}, {ZVAL, n});
+    });
+    if (status != status::ok) *IERR = status;
+}
+
+void ZORADID_CALL GRDSUB(const char* GSNAME, int32_t GSNAME_length, const int32_t* IGR, const float* RGR,
+                         const char* DSNAME, int32_t DSNAME_length, float* XMIN, float* XMAX, float* YMIN, float* YMAX,
+                         int32_t* IERR) {
+    *IERR = status_of([&] {
+        const auto d = Descriptor<float>::load(IGR, RGR);
+        imaging::GRDSUB(file_name(GSNAME, GSNAME_length), d.ints, d.reals, file_name(DSNAME, DSNAME_length),
+                        {*XMIN, *XMAX, *YMIN, *YMAX});
+    });
+}
+
+void ZORADID_CALL GRDRESAMP(const char* GSNAME, int32_t GSNAME_length, const int32_t* IGR, const float* RGR,
+                            const char* DSNAME, int32_t DSNAME_length, float* XMIN, float* XMAX, const float* DX,
+                            float* YMIN, float* YMAX, const float* DY, int32_t* IERR) {
+    *IERR = status_of([&] {
+        const auto d = Descriptor<float>::load(IGR, RGR);
+        imaging::GRDRESAMP(file_name(GSNAME, GSNAME_length), d.ints, d.reals, file_name(DSNAME, DSNAME_length),
+                           {*XMIN, *XMAX, *YMIN, *YMAX}, *DX, *DY);
+    });
+}
+
+void ZORADID_CALL GRDMSK(const char* GSNAME, int32_t GSNAME_length, const int32_t* IGR, const float* RGR,
+                         const int32_t* MSKINT, const int32_t* NCORN, const double* POLCOF, const float* EPS,
+                         int32_t* IERR) {
+    *IERR = status_of([&] {
+        const auto d = Descriptor<float>::load(IGR, RGR);
+        const auto size = primitives::polygon_table_size(std::llabs(static_cast<int64_t>(*NCORN)));
+        imaging::GRDMSK(file_name(GSNAME, GSNAME_length), d.ints, d.reals, *MSKINT,
+                        {*NCORN, {POLCOF, static_cast<std::size_t>(size)}, *EPS});
+    });
+}
+
+void ZORADID_CALL GRDMODIFY(const char* GSNAME, int32_t GSNAME_length, const double* XMIN, const double* DX,
+                            const double* YMIN, const double* DY, int32_t* IERR) {
+    *IERR = status_of([&] { imaging::GRDMODIFY(file_name(GSNAME, GSNAME_length), *XMIN, *DX, *YMIN, *DY); });
+}
+
+// ---- end of point values and grid editing ----
 
 }  // extern "C"

@@ -122,6 +122,7 @@ TEST(PointValues, FallbacksWhenTheBlockLacksNodes) {
         double c, r;  // the point, in cells
         double expected;
         bool logarithmic = false;
+        double tolerance = 1e-4;  // relative
     };
     const std::vector<std::array<float, 3>> full_but_ne = [] {
         std::vector<std::array<float, 3>> v;
@@ -130,6 +131,9 @@ TEST(PointValues, FallbacksWhenTheBlockLacksNodes) {
                 if (!(c == 3 && r == 3)) v.push_back({float(c), float(r), float(10 * c + r)});
         return v;
     }();
+    std::vector<std::array<float, 3>> ring_around_42;
+    for (int c = 1; c <= 3; ++c)
+        for (int r = 1; r <= 3; ++r) ring_around_42.push_back({float(c), float(r), c == 2 && r == 2 ? 42.0f : 100.0f});
     const std::vector<Case> cases = {
         {"middle row only: a parabola through W, C, E",
          {{1, 2, 10}, {2, 2, 100}, {3, 2, 1000}},
@@ -142,7 +146,8 @@ TEST(PointValues, FallbacksWhenTheBlockLacksNodes) {
         {"nearest node without data gives none", {{1, 1, 1}, {3, 3, 3}, {1, 3, 2}, {3, 1, 4}}, 2.2, 2.1, null},
         {"an exact hit passes the node's value", {{2, 2, 42}}, 2.0004, 2.0005, 42},
         {"-1.0E30 itself is data", {{2, 2, -1.0e30f}}, 2.0004, 2, -1.0e30},
-        {"just past the exact-hit distance is interpolated", {{2, 2, 42}}, 2.0006, 2.0005, null},
+        {"just past the exact-hit distance is interpolated", ring_around_42, 2.0006, 2.0005,
+         100 - 58 * (1 - 0.0006 * 0.0006) * (1 - 0.0005 * 0.0005), false, 1e-7},
     };
     for (const Case& k : cases) {
         const auto g = sparse(k.nodes);
@@ -150,7 +155,7 @@ TEST(PointValues, FallbacksWhenTheBlockLacksNodes) {
         if (k.expected == null)
             EXPECT_EQ(z[0], null) << k.what;
         else
-            EXPECT_NEAR(z[0], k.expected, 1e-4 * std::max(1.0, std::fabs(k.expected))) << k.what;
+            EXPECT_NEAR(z[0], k.expected, k.tolerance * std::max(1.0, std::fabs(k.expected))) << k.what;
     }
 }
 

@@ -1,0 +1,223 @@
+#include "imaging/editing/grid_subset.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "imaging/points/node_rows.hpp"
+#include "imaging/points/point_values.hpp"
+#include "imaging/points/quadratic_points.hpp"
+#include "imaging/rows/grid_rows.hpp"
+#include "platform/file.hpp"
+#include "reading/native_grid.hpp"
+#include "zoradid32/conversions.hpp"
+
+namespace zoradid::imaging {
+namespace {
+
+// Longest output row served: beyond this a row buffer would leave the memory budget.
+constexpr int64_t max_output_columns = int64_t{1} << 22;
+
+// Columns (or rows) of the input window, counted from 1 (rows from the south).
+struct Span {
+    int64_t first;
+    int64_t last;
+    int64_t count() const { return last - first + 1; }
+};
+
+// The node at or below a coordinate (toward the first node), counted from 1.
+int64_t node_at_or_below(float coordinate, float origin, float cell) {
+    return int64_t{truncated((static_cast<double>(coordinate) - origin) / cell)} + 1;
+}
+
+// The window on one axis by the formulas: cut to the grid; an end within a thousandth of a
+// cell of the last node takes that node, so that a decimal cell size does not lose it.
+Span formula_span(float low, float high, float origin, float last_node, float cell, int32_t count) {
+    Span s{std::max<int64_t>(1, node_at_or_below(low, origin, cell)),
+           std::min<int64_t>(count, node_at_or_below(high, origin, cell))};
+    if (static_cast<double>(high) >= static_cast<double>(last_node) - 0.001 * static_cast<double>(cell)) s.last = count;
+    return s;
+}
+
+float node_coordinate(float origin, int64_t node, float cell) {
+    return static_cast<float>(static_cast<double>(origin) + static_cast<double>(node - 1) * cell);
+}
+
+// The subset as both routines settle it before writing.
+struct Subset {
+    Span columns;
+    Span rows;
+    int32_t grid_columns;
+    int32_t grid_rows;
+    bool north_first;
+    float x0;  // x of the first output column
+    float y0;  // y of the southern output row
+};
+
+// Stored position (from 0) of input row j (from 1, counted from the south).
+int32_t stored_position(const Subset& s, int64_t j) {
+    return static_cast<int32_t>(s.north_first ? s.grid_rows - j : j - 1);
+}
+
+Subset settle_window(const GridRows& input, const GridIntegers& igr, const GridReals<float>& rgr, GridWindow window) {
+    Subset s{};
+    s.grid_columns = igr.file_columns;
+    s.grid_rows = igr.file_rows;
+    s.north_first = igr.orientation == rows_from_north;
+    const bool x_range = window.x_min < window.x_max;
+    const bool y_range = window.y_min < window.y_max;
+    const Span x_formula =
+        formula_span(window.x_min, window.x_max, rgr.x_min, rgr.x_max, rgr.cell_x, s.grid_columns);
+    const Span y_formula =
+        formula_span(window.y_min, window.y_max, rgr.y_min, rgr.y_max, rgr.cell_y, s.grid_rows);
+
+    if (x_range && window.y_min <= window.y_max) {
+        s.columns = x_formula;
+        s.rows = y_formula;
+    } else {
+        // Empty axes start reversed and widen to every node that holds data.
+        s.columns = x_range ? x_formula : Span{s.grid_columns, 1};
+        s.rows = y_range ? y_formula : Span{s.grid_rows, 1};
+        const Span search_columns = x_range ? x_formula : Span{1, s.grid_columns};
+        const Span search_rows = y_range ? y_formula : Span{1, s.grid_rows};
+        std::vector<float> row(static_cast<std::size_t>(s.grid_columns));
+        for (int64_t j = search_rows.first; j <= search_rows.last; ++j) {
+            input.read_stored(stored_position(s, j) + 1, row);
+            int64_t first = 0, last = 0;
+            for (int64_t i = search_columns.first; i <= search_columns.last; ++i)
+                if (row[static_cast<std::size_t>(i - 1)] > null_threshold) {
+                    if (first == 0) first = i;
+                    last = i;
+                }
+            if (first == 0) continue;
+            s.columns = {std::min(s.columns.first, first), std::max(s.columns.last, last)};
+            s.rows = {std::min(s.rows.first, j), std::max(s.rows.last, j)};
+        }
+        if (!x_range) {
+            window.x_min = node_coordinate(rgr.x_min, s.columns.first, rgr.cell_x);
+            window.x_max = node_coordinate(rgr.x_min, s.columns.last, rgr.cell_x);
+        }
+        if (!y_range) {
+            window.y_min = node_coordinate(rgr.y_min, s.rows.first, rgr.cell_y);
+            window.y_max = node_coordinate(rgr.y_min, s.rows.last, rgr.cell_y);
+        }
+    }
+    // At least 5 columns and 5 rows.
+    require(s.columns.last - s.columns.first > 3 && s.rows.last - s.rows.first > 3);
+    s.x0 = node_coordinate(rgr.x_min, s.columns.first, rgr.cell_x);
+    s.y0 = node_coordinate(rgr.y_min, s.rows.first, rgr.cell_y);
+    return s;
+}
+
+// Count and extremes of the values written; a value within 0.1 of the grid's null value is null.
+class WrittenExtremes {
+public:
+    explicit WrittenExtremes(float null) : null_(null) {}
+    void add(std::span<const float> values) {
+        for (const float v : values) {
+            if (!(std::fabs(static_cast<double>(v) - null_) > 0.1)) continue;
+            ++count_;
+            minimum_ = std::min(minimum_, v);
+            maximum_ = std::max(maximum_, v);
+        }
+    }
+    // Patched only when the values are not all alike.
+    void finish(reading::NativeGridWriter& writer) const {
+        if (minimum_ < maximum_)
+            writer.finish_extremes(truncated(static_cast<double>(count_)), minimum_, maximum_);
+        else
+            writer.finish();
+    }
+
+private:
+    double null_;
+    int64_t count_ = 0;
+    float minimum_ = 1.0e30f;
+    float maximum_ = -1.0e30f;
+};
+
+struct Opened {
+    GridRows input;
+    Subset subset;
+};
+
+Opened open_and_settle(std::string_view input, const GridIntegers& igr, const GridReals<float>& rgr,
+                       std::string_view output, GridWindow window) {
+    require(!input.empty() && !output.empty());
+    require(!platform::same_file(input, output));
+    require(igr.file_columns >= 1 && igr.file_rows >= 1);
+    GridRows rows(input, igr.file_columns, igr.file_rows);
+    const Subset subset = settle_window(rows, igr, rgr, window);
+    return {std::move(rows), subset};
+}
+
+void copy_window(const GridRows& input, const Subset& s, int32_t orientation, const GridReals<float>& rgr,
+                 std::string_view output, double cell_x, double cell_y) {
+    const auto nx = static_cast<int32_t>(s.columns.count());
+    const auto ny = static_cast<int32_t>(s.rows.count());
+    reading::NativeGridWriter writer(output, {nx, ny, cell_x, cell_y, s.x0, s.y0}, orientation);
+    WrittenExtremes extremes(rgr.file_null);
+    std::vector<float> row(static_cast<std::size_t>(s.grid_columns));
+    const auto window = std::span<const float>(row).subspan(static_cast<std::size_t>(s.columns.first - 1),
+                                                             static_cast<std::size_t>(nx));
+    for (int64_t j = s.rows.first; j <= s.rows.last; ++j) {
+        input.read_stored(stored_position(s, j) + 1, row);
+        const int64_t k = j - s.rows.first;
+        const auto position = static_cast<int32_t>(s.north_first ? ny - 1 - k : k);
+        writer.write_row(position + 1, window);
+        extremes.add(window);
+    }
+    extremes.finish(writer);
+}
+
+}  // namespace
+
+void GRDSUB(std::string_view input, const GridIntegers& igr, const GridReals<float>& rgr, std::string_view output,
+            GridWindow window) {
+    const Opened opened = open_and_settle(input, igr, rgr, output, window);
+    copy_window(opened.input, opened.subset, igr.orientation, rgr, output, rgr.cell_x, rgr.cell_y);
+}
+
+void GRDRESAMP(std::string_view input, const GridIntegers& igr, const GridReals<float>& rgr, std::string_view output,
+               GridWindow window, float cell_x, float cell_y) {
+    require(cell_x > 0 && cell_y > 0);
+    const Opened opened = open_and_settle(input, igr, rgr, output, window);
+    const Subset& s = opened.subset;
+    const bool along_x = cell_x != rgr.cell_x;
+    const bool along_y = cell_y != rgr.cell_y;
+    const auto resized = [](const Span& span, float old_cell, float new_cell) {
+        return int64_t{truncated(static_cast<double>(span.count()) * old_cell / new_cell)};
+    };
+    const int64_t nx = along_x ? resized(s.columns, rgr.cell_x, cell_x) : s.columns.count();
+    const int64_t ny = along_y ? resized(s.rows, rgr.cell_y, cell_y) : s.rows.count();
+    require(nx >= 1 && ny >= 1 && nx <= max_output_columns);
+    if (!along_x && !along_y) {
+        copy_window(opened.input, s, igr.orientation, rgr, output, cell_x, cell_y);
+        return;
+    }
+    require(!is_byte_raster(igr.format_code));
+
+    // The new nodes from the point interpolation, one output row of points at a time.
+    const PointGrid grid = PointGrid::of(igr, rgr);
+    CachedFileRows rows(input, grid.columns, grid.rows);
+    QuadraticPoints<CachedFileRows> points(grid, rows, false);
+    reading::NativeGridWriter writer(output, {static_cast<int32_t>(nx), static_cast<int32_t>(ny), cell_x, cell_y, s.x0, s.y0},
+                                     igr.orientation);
+    WrittenExtremes extremes(rgr.file_null);
+    std::vector<float> xs(static_cast<std::size_t>(nx));
+    for (int64_t i = 0; i < nx; ++i)
+        xs[static_cast<std::size_t>(i)] =
+            static_cast<float>(static_cast<double>(s.x0) + static_cast<double>(i) * static_cast<double>(cell_x));
+    std::vector<float> values(static_cast<std::size_t>(nx));
+    for (int64_t p = 0; p < ny; ++p) {
+        const int64_t from_south = s.north_first ? ny - 1 - p : p;
+        const auto y =
+            static_cast<float>(static_cast<double>(s.y0) + static_cast<double>(from_south) * static_cast<double>(cell_y));
+        for (std::size_t i = 0; i < values.size(); ++i) values[i] = points.value_at(xs[i], y);
+        writer.write_row(static_cast<int32_t>(p) + 1, values);
+        extremes.add(values);
+    }
+    extremes.finish(writer);
+}
+
+}  // namespace zoradid::imaging
