@@ -1,0 +1,211 @@
+#include "writing/geosoft_writer.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "writing/geosoft_header.hpp"
+#include "writing/header_writer.hpp"
+#include "zoradid32/conversions.hpp"
+#include "zoradid32/failure.hpp"
+
+namespace zoradid::writing {
+namespace {
+
+constexpr float e_single = 2.7182817f;                           // the single-precision value nearest e
+constexpr float no_minimum = 1.0e7f;                             // the range reported when no value was written
+constexpr std::size_t whole_file_cells = std::size_t{16} << 20;  // 32 MiB of 16-bit values
+
+// What differs between the float and the 16-bit grids.
+template <class Value>
+struct Kind;
+
+template <>
+struct Kind<float> {
+    static constexpr int32_t element_size = 4, storage = 2;
+    static constexpr float null = null_value;
+    static float transformed(float v, GeosoftTransform transform) {
+        switch (transform) {
+            case GeosoftTransform::exponential:
+                return std::pow(e_single, v);
+            case GeosoftTransform::signed_exponential:
+                if (v > 1.0f) return std::pow(e_single, v - 1.0f);
+                if (v < -1.0f) return -std::pow(e_single, -v - 1.0f);
+                return v;
+            default:
+                return v;
+        }
+    }
+};
+
+template <>
+struct Kind<int16_t> {
+    static constexpr int32_t element_size = 2, storage = 1;
+    static constexpr int16_t null = -32767;
+    // e to an integer power, truncated and held to the 16-bit range above the null.
+    static int16_t held(float v) { return static_cast<int16_t>(std::clamp(truncated(v), -32766, 32767)); }
+    static int16_t transformed(int16_t v, GeosoftTransform transform) {
+        const auto power = [](int32_t n) { return std::pow(e_single, static_cast<float>(n)); };
+        switch (transform) {
+            case GeosoftTransform::exponential:
+                return held(power(v));
+            case GeosoftTransform::signed_exponential:
+                if (v >= 2) return held(power(v - 1));
+                if (v <= -2) return held(-power(-v - 1));
+                return v;
+            default:
+                return v;
+        }
+    }
+};
+
+// Delivers the rows of the grid, row 1 (southern) first.
+template <class Value>
+class RowSource {
+public:
+    RowSource(const GeosoftGeometry& g, const GeosoftInput<Value>& input) : g_(g), input_(input) {
+        const auto cells = static_cast<std::size_t>(g.columns) * static_cast<std::size_t>(g.rows);
+        if (input.source == GeosoftSource::file_rows || input.source == GeosoftSource::file_columns) {
+            require(input.file.seek(0) == 0);
+        } else {
+            require(input.array.size() >= cells);
+        }
+        // A column-ordered file is read whole when it is small enough to hold.
+        if (input.source == GeosoftSource::file_columns && cells <= whole_file_cells) {
+            whole_.assign(cells, Kind<Value>::null);
+            const int64_t got = input.file.read_at(0, std::as_writable_bytes(std::span(whole_)));
+            const auto delivered = got > 0 ? static_cast<std::size_t>(got) / sizeof(Value) : 0;
+            std::fill(whole_.begin() + static_cast<std::ptrdiff_t>(delivered), whole_.end(), Kind<Value>::null);
+            held_ = true;
+        }
+    }
+
+    // Row j (from 1) into `row`; cells the file does not hold are null.
+    void take(int32_t j, std::span<Value> row) {
+        const auto nc = static_cast<std::size_t>(g_.columns);
+        const auto nr = static_cast<std::size_t>(g_.rows);
+        const auto jj = static_cast<std::size_t>(j - 1);
+        switch (input_.source) {
+            case GeosoftSource::rows:
+                std::copy_n(input_.array.begin() + static_cast<std::ptrdiff_t>(jj * nc), nc, row.begin());
+                break;
+            case GeosoftSource::reversed_rows:
+                std::copy_n(input_.array.begin() + static_cast<std::ptrdiff_t>((nr - 1 - jj) * nc), nc, row.begin());
+                break;
+            case GeosoftSource::columns:
+                for (std::size_t i = 0; i < nc; ++i) row[i] = input_.array[i * nr + jj];
+                break;
+            case GeosoftSource::file_rows: {
+                const int64_t got = input_.file.read(std::as_writable_bytes(row));
+                const auto whole = got > 0 ? static_cast<std::size_t>(got) / sizeof(Value) : 0;
+                std::fill(row.begin() + static_cast<std::ptrdiff_t>(whole), row.end(), Kind<Value>::null);
+                break;
+            }
+            case GeosoftSource::file_columns:
+                // Value i of row j is the j-th value of column i.
+                if (held_) {
+                    for (std::size_t i = 0; i < nc; ++i) row[i] = whole_[i * nr + jj];
+                    break;
+                }
+                for (std::size_t i = 0; i < nc; ++i) {
+                    const auto at = static_cast<int64_t>((i * nr + jj) * sizeof(Value));
+                    Value v = Kind<Value>::null;
+                    if (input_.file.read_at(at, std::as_writable_bytes(std::span<Value>(&v, 1))) != sizeof(Value)) {
+                        v = Kind<Value>::null;
+                    }
+                    row[i] = v;
+                }
+                break;
+        }
+    }
+
+private:
+    GeosoftGeometry g_;
+    GeosoftInput<Value> input_;
+    std::vector<Value> whole_;
+    bool held_ = false;
+};
+
+template <class Value>
+ValueRange write_grid(std::string_view name, const GeosoftGeometry& g, const GeosoftInput<Value>& input,
+                      const GeosoftOptions& options, Value marker) {
+    require(g.columns >= 0 && g.rows >= 0);
+    // A column-ordered file has its rows stored in order.
+    const bool in_order = options.first_row_first || input.source == GeosoftSource::file_columns;
+    RowSource<Value> source(g, input);
+
+    GeosoftHeader header;
+    header.element_size = Kind<Value>::element_size;
+    header.storage = Kind<Value>::storage;
+    header.columns = g.columns;
+    header.rows = g.rows;
+    header.orientation = in_order ? rows_from_south : rows_from_north;
+    header.cell_x = g.cell_x;
+    header.cell_y = g.cell_y;
+    header.x_origin = g.x_origin;
+    header.y_origin = g.y_origin;
+    header.minimum = 1.0e30f;
+    header.maximum = -1.0e30f;
+    header.median = static_cast<float>(Kind<Value>::null);
+    header.mean = header.median;
+    header.variance = static_cast<double>(header.median);
+
+    OutputFiles files;
+    platform::File file = files.create(std::string(name));
+    ByteRecord bytes = geosoft_header_bytes(header);
+    file.write_all(0, bytes.bytes());
+
+    float minimum = std::numeric_limits<float>::infinity();
+    float maximum = -std::numeric_limits<float>::infinity();
+    std::vector<Value> row(static_cast<std::size_t>(g.columns));
+    const int64_t row_bytes = int64_t{g.columns} * static_cast<int64_t>(sizeof(Value));
+    for (int32_t j = 1; j <= g.rows; ++j) {
+        source.take(j, row);
+        for (Value& v : row) {
+            if (v == marker) {
+                v = Kind<Value>::null;
+                continue;
+            }
+            v = Kind<Value>::transformed(v, options.transform);
+            const auto f = static_cast<float>(v);
+            minimum = std::min(minimum, f);
+            maximum = std::max(maximum, f);
+        }
+        const int64_t place = in_order ? j - 1 : g.rows - j;
+        file.write_all(static_cast<int64_t>(geosoft_header_size) + place * row_bytes, std::as_bytes(std::span(row)));
+    }
+    // The true extremes; 1.0E7 and -1.0E7 only when nothing was written.
+    const ValueRange range = minimum <= maximum ? ValueRange{minimum, maximum} : ValueRange{no_minimum, -no_minimum};
+    ByteRecord extremes(8);
+    extremes.little<float>(0, range.minimum);
+    extremes.little<float>(4, range.maximum);
+    file.write_all(static_cast<int64_t>(geosoft_minimum_at), extremes.bytes());
+    require(file.close());
+    files.keep();
+    return range;
+}
+
+}  // namespace
+
+ValueRange write_geosoft_grid(std::string_view name, const GeosoftGeometry& geometry, const GeosoftInput<float>& input,
+                              const GeosoftOptions& options, float marker) {
+    return write_grid(name, geometry, input, options, marker);
+}
+
+ValueRange write_geosoft_grid(std::string_view name, const GeosoftGeometry& geometry,
+                              const GeosoftInput<int16_t>& input, const GeosoftOptions& options, int16_t marker) {
+    return write_grid(name, geometry, input, options, marker);
+}
+
+std::string geosoft_file_name(std::string_view text) {
+    const auto nul = text.find('\0');
+    if (nul != std::string_view::npos && nul >= 1) return std::string(text.substr(0, nul));
+    if (nul == 0) text = {};
+    const auto last = text.find_last_not_of(' ');
+    const std::string_view name = last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
+    if (name.size() <= 1) return "outfile.grd";
+    return std::string(name);
+}
+
+}  // namespace zoradid::writing

@@ -1,0 +1,182 @@
+#include "writing/row_encoder.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "writing/number_text.hpp"
+#include "zoradid32/byte_view.hpp"
+#include "zoradid32/conversions.hpp"
+
+namespace zoradid::writing {
+namespace {
+
+constexpr int32_t values_per_line = 5;
+constexpr int32_t codes_per_line = 41;
+constexpr int32_t highest_level = 64 * 64 * 64 - 1;
+
+bool fixed_text_places(float value, int32_t width, int32_t decimals, double tolerance) {
+    return std::fabs(static_cast<double>(read_back(real_text(value, width, decimals).view())) -
+                     static_cast<double>(value)) <= tolerance;
+}
+
+std::string coordinate_text(float value, bool exact, bool separate) {
+    if (!exact) return std::string(real_text(value, 12, 2).view());
+    return std::string(placed_text(value, 12, 2, -1.0, separate).view());
+}
+
+template <class T>
+void put_scalar(std::vector<std::byte>& bytes, std::size_t at, T value, bool big_endian) {
+    if (big_endian != (std::endian::native == std::endian::big)) value = byte_swapped(value);
+    std::memcpy(bytes.data() + at, &value, sizeof value);
+}
+
+}  // namespace
+
+std::array<char, 3> encode_level(int32_t level) {
+    level = std::clamp(level, 0, highest_level);
+    return {static_cast<char>(58 + level / 4096), static_cast<char>(58 + (level / 64) % 64),
+            static_cast<char>(58 + level % 64)};
+}
+
+RowEncoder::RowEncoder(const EncoderSettings& settings, platform::BufferedWriter& out)
+    : settings_(settings), out_(out), null_text_(real_text(settings.z_null, 14, 6).view()) {
+    if (settings_.format != OutputFormat::xyz) return;
+    const OutputGeometry& w = settings_.window;
+    const auto nx = static_cast<std::size_t>(std::max(w.nx, 0));
+    std::vector<float> xs(nx);
+    for (std::size_t i = 0; i < nx; ++i) xs[i] = w.x_min + static_cast<float>(i) * w.dx;
+    // Two decimals serve unless they would move a node by more than 1 % of a cell.
+    const double x_tolerance = 0.01 * std::fabs(static_cast<double>(w.dx));
+    const bool exact_x =
+        std::any_of(xs.begin(), xs.end(), [&](float x) { return !fixed_text_places(x, 12, 2, x_tolerance); });
+    const double y_tolerance = 0.01 * std::fabs(static_cast<double>(w.dy));
+    for (int32_t j = 0; j < w.ny && !exact_y_; ++j) {
+        exact_y_ = !fixed_text_places(w.y_min + static_cast<float>(j) * w.dy, 12, 2, y_tolerance);
+    }
+    x_texts_.reserve(nx);
+    for (const float x : xs) x_texts_.push_back(coordinate_text(x, exact_x, false));
+}
+
+void RowEncoder::write(std::span<const float> row, float y, int32_t number) {
+    switch (settings_.format) {
+        case OutputFormat::er_mapper:
+            write_er_mapper(row);
+            break;
+        case OutputFormat::geosoft:
+            for (const float v : row) valid_ += v != settings_.z_null ? 1 : 0;
+            out_.write(std::as_bytes(row));
+            break;
+        case OutputFormat::record_binary: {
+            const auto length = static_cast<int32_t>(4 * row.size());
+            bytes_.resize(4);
+            put_scalar(bytes_, 0, length, false);
+            out_.write(bytes_);
+            out_.write(std::as_bytes(row));
+            out_.write(bytes_);
+            break;
+        }
+        case OutputFormat::gxf:
+        case OutputFormat::one_line_text:
+        case OutputFormat::arcinfo_ascii:
+            write_text_values(row);
+            break;
+        case OutputFormat::encoded_text:
+            write_encoded(row, number);
+            break;
+        case OutputFormat::xyz:
+            write_points(row, y);
+            break;
+        default:
+            break;
+    }
+}
+
+void RowEncoder::write_text_values(std::span<const float> row) {
+    std::size_t in_line = 0;
+    for (const float v : row) {
+        if (is_null(v)) {
+            out_.put(null_text_);
+        } else {
+            out_.put(real_text(v, 14, 6).view());
+        }
+        if (++in_line == values_per_line) {
+            out_.put("\r\n");
+            in_line = 0;
+        }
+    }
+    if (in_line != 0) out_.put("\r\n");
+}
+
+void RowEncoder::write_encoded(std::span<const float> row, int32_t number) {
+    const NumberText label_text = real_text(static_cast<float>(number), 4, 0);
+    const std::string_view label = label_text.view().substr(0, 4);
+    const float step = settings_.dz_hist;
+    std::size_t in_line = 0;
+    for (const float v : row) {
+        if (in_line == 0) out_.put(label);
+        if (is_null(v)) {
+            out_.put("zzz");
+        } else {
+            int32_t level = 0;
+            if (step != 0.0f) {
+                const float low = settings_.intensity ? 0.0f : settings_.z_min;
+                const float high = settings_.intensity ? 1.0f : settings_.z_max;
+                const float held = std::min(std::max(v, low), high);
+                level = truncated((held - low) / step);
+            }
+            const auto code = encode_level(level);
+            out_.put(std::string_view(code.data(), code.size()));
+        }
+        if (++in_line == codes_per_line) {
+            out_.put("\r\n");
+            in_line = 0;
+        }
+    }
+    if (in_line != 0) out_.put("\r\n");
+}
+
+void RowEncoder::write_points(std::span<const float> row, float y) {
+    const std::string y_text = coordinate_text(y, exact_y_, true);
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        const float v = row[i];
+        const bool null = is_null(v);
+        if (null && settings_.clip_null) continue;
+        out_.put(x_texts_[i]);
+        out_.put(y_text);
+        if (null) {
+            out_.put(null_text_);
+        } else {
+            out_.put(real_text(v, 14, 6).view());
+        }
+        out_.put("\r\n");
+    }
+}
+
+void RowEncoder::write_er_mapper(std::span<const float> row) {
+    const bool big = settings_.big_endian;
+    switch (settings_.cell) {
+        case CellType::byte:
+            bytes_.resize(row.size());
+            for (std::size_t i = 0; i < row.size(); ++i) {
+                bytes_[i] = static_cast<std::byte>(std::clamp(truncated(row[i]), 0, 255));
+            }
+            break;
+        case CellType::integer2:
+            // Held to the 16-bit range: a wrapped value would read back as another number.
+            bytes_.resize(2 * row.size());
+            for (std::size_t i = 0; i < row.size(); ++i) put_scalar(bytes_, 2 * i, truncated<int16_t>(row[i]), big);
+            break;
+        case CellType::real4:
+            if (!big) {
+                out_.write(std::as_bytes(row));
+                return;
+            }
+            bytes_.resize(4 * row.size());
+            for (std::size_t i = 0; i < row.size(); ++i) put_scalar(bytes_, 4 * i, row[i], true);
+            break;
+    }
+    out_.write(bytes_);
+}
+
+}  // namespace zoradid::writing

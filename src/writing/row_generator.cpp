@@ -1,0 +1,157 @@
+#include "writing/row_generator.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "reading/rows/row_access.hpp"
+#include "writing/resampled_rows.hpp"
+#include "zoradid32/conversions.hpp"
+
+namespace zoradid::writing {
+namespace {
+
+// A quotient within `tolerance` of a whole number is taken as that number, so that
+// positions computed in single precision do not fall into the cell before.
+double snapped(double quotient, double tolerance) {
+    const double whole = std::round(quotient);
+    return std::fabs(quotient - whole) <= tolerance ? whole : quotient;
+}
+
+bool usable_spacing(float spacing) { return std::isfinite(spacing) && spacing != 0.0f; }
+
+}  // namespace
+
+double position_tolerance(const Descriptor<float>& grid, double spacing) {
+    const auto& r = grid.reals;
+    float largest = 0;
+    for (const float v : {r.file_x_min, r.file_x_max, r.file_y_min, r.file_y_max}) {
+        if (std::isfinite(v)) largest = std::max(largest, std::fabs(v));
+    }
+    const double gap = static_cast<double>(std::nextafter(largest, std::numeric_limits<float>::infinity()) - largest);
+    const double t = spacing != 0 ? 2.0 * gap / std::fabs(spacing) : 0.4;
+    return std::clamp(t, 0.001, 0.4);
+}
+
+RowGenerator::RowGenerator(const RowGeneratorSetup& setup, float x_min, float dx, int32_t nx)
+    : setup_(setup), x_min_(x_min), dx_(dx), nx_(std::max(nx, 0)) {
+    int32_t widest = 0;
+    for (std::size_t k = 0; k < setup_.slots.size(); ++k) {
+        const GridSlot& slot = setup_.slots[k];
+        if (!slot.used) continue;
+        const auto& r = slot.descriptor.reals;
+        SlotPlan& plan = plans_[k];
+        plan.usable = usable_spacing(r.file_cell_x) && usable_spacing(r.file_cell_y) && std::isfinite(r.file_x_min) &&
+                      std::isfinite(r.file_y_max);
+        if (!plan.usable) continue;
+        const double tx = position_tolerance(slot.descriptor, r.file_cell_x);
+        plan.tolerance_y = position_tolerance(slot.descriptor, r.file_cell_y);
+        const double columns = (static_cast<double>(x_min) - r.file_x_min) / r.file_cell_x;
+        plan.column_offset = truncated(snapped(columns, tx));
+        view_margin_ = std::max(view_margin_, plan.tolerance_y * std::fabs(static_cast<double>(r.file_cell_y)));
+        widest = std::max(widest, slot.descriptor.ints.file_columns);
+    }
+    input_.resize(static_cast<std::size_t>(widest));
+    if (setup_.resample) {
+        const auto first =
+            std::find_if(setup_.slots.begin(), setup_.slots.end(), [](const GridSlot& s) { return s.used; });
+        if (first != setup_.slots.end()) resampler_ = std::make_unique<ResampledRows>(*first);
+    }
+}
+
+RowGenerator::~RowGenerator() = default;
+
+bool RowGenerator::in_view(float y) const {
+    const double v = y;
+    return v >= setup_.view_south - view_margin_ && v <= setup_.view_north + view_margin_;
+}
+
+int32_t RowGenerator::input_row(const GridSlot& slot, const SlotPlan& plan, float y) const {
+    const auto& r = slot.descriptor.reals;
+    const double rows = (static_cast<double>(r.file_y_max) - y) / r.file_cell_y + 1.0;
+    const int32_t line = truncated(snapped(rows, plan.tolerance_y));
+    return line >= 1 && line <= slot.descriptor.ints.file_rows ? line : 0;
+}
+
+void RowGenerator::clear(OutputRow& row) const {
+    std::fill(row.cells.begin(), row.cells.end(), -1);
+    std::fill(row.values.begin(), row.values.end(), setup_.z_null);
+    std::fill(row.drape.begin(), row.drape.end(), setup_.z_null);
+}
+
+void RowGenerator::values(float y, OutputRow& row) {
+    if (resampler_) {
+        resampler_->row(y, x_min_, dx_, setup_.z_null, row.values);
+        return;
+    }
+    clear(row);
+    if (!in_view(y)) return;
+    const bool drape_style = setup_.style == 6;
+    for (std::size_t k = 0; k < setup_.slots.size(); ++k) {
+        const GridSlot& slot = setup_.slots[k];
+        const SlotPlan& plan = plans_[k];
+        if (!slot.used || !plan.usable) continue;
+        const int32_t line = input_row(slot, plan, y);
+        if (line == 0) continue;
+        int32_t status = 0;
+        reading::GRDRDL(slot.grid, slot.descriptor.ints, line, input_, status);
+        require(status == 0);
+        // Output cell K (from 0) takes input column column_offset + K + 1 where it exists.
+        const int64_t columns = slot.descriptor.ints.file_columns;
+        const int64_t first = std::max<int64_t>(0, -int64_t{plan.column_offset});
+        const int64_t last = std::min<int64_t>(nx_, columns - plan.column_offset);
+        const float offset = slot.base_offset;
+        const bool drapes = drape_style && static_cast<int32_t>(k) + 1 != setup_.first_grid;
+        for (int64_t K = first; K < last; ++K) {
+            const float v = input_[static_cast<std::size_t>(K + plan.column_offset)];
+            const bool present = v > null_threshold;
+            const auto c = static_cast<std::size_t>(K);
+            if (!drapes) {
+                if (row.cells[c] == -1 && present) {
+                    row.values[c] = v + offset;
+                    row.cells[c] = 0;
+                }
+            } else if (row.cells[c] == 0) {
+                if (present) {
+                    row.drape[c] = v + offset;
+                } else {
+                    row.values[c] = setup_.z_null;
+                    row.cells[c] = -1;
+                }
+            }
+        }
+    }
+}
+
+void RowGenerator::intensities(float y, OutputRow& row) {
+    clear(row);
+    if (!in_view(y)) return;
+    if (!illumination_) {
+        illumination_ = std::make_unique<primitives::IlluminationTable>(setup_.sun, setup_.slope_sines);
+        slopes_x_.resize(input_.size());
+        slopes_y_.resize(input_.size());
+    }
+    for (std::size_t k = 0; k < setup_.slots.size(); ++k) {
+        const GridSlot& slot = setup_.slots[k];
+        const SlotPlan& plan = plans_[k];
+        if (!slot.used || !plan.usable) continue;
+        const int32_t line = input_row(slot, plan, y);
+        if (line == 0) continue;
+        int32_t status = 0;
+        reading::DRVRDL(slot.derivative, slot.descriptor.ints, line, slopes_x_, slopes_y_, status);
+        require(status == 0);
+        const int64_t columns = slot.descriptor.ints.file_columns;
+        const int64_t first = std::max<int64_t>(0, -int64_t{plan.column_offset});
+        const int64_t last = std::min<int64_t>(nx_, columns - plan.column_offset);
+        for (int64_t K = first; K < last; ++K) {
+            const auto c = static_cast<std::size_t>(K);
+            const auto at = static_cast<std::size_t>(K + plan.column_offset);
+            if (row.cells[c] != -1 || slopes_x_[at] <= 0) continue;
+            // Slope codes 1..255 stand for slope indices 0..63.
+            row.values[c] = illumination_->at(slopes_x_[at] / 4, slopes_y_[at] / 4);
+            row.cells[c] = 0;
+        }
+    }
+}
+
+}  // namespace zoradid::writing
