@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "reading/headers/header_call.hpp"
+#include "reading/import/import_support.hpp"
 #include "support/temp_dir.hpp"
 
 namespace zoradid::testing {
@@ -255,6 +256,16 @@ TEST(ErMapperHeader, FileWrittenByGdal) {
     EXPECT_EQ(d.reals.y_min, 262.5);
     EXPECT_EQ(d.reals.y_max, 312.5);
     EXPECT_EQ(d.reals.file_null, -9999);
+
+    // Imported, the rows come northern first with the null marked.
+    auto imported = read_header<float>(ers).descriptor();
+    ASSERT_EQ(run_import(ers, dir.file("native.grd"), imported), 0);
+    const NativeFile native(dir.file("native.grd"));
+    EXPECT_EQ(native.row(1), (std::vector<float>{1.5f, -2, 3, 4}));
+    EXPECT_EQ(native.row(2), (std::vector<float>{5, null_value, 7, -8}));
+    EXPECT_EQ(native.row(3), (std::vector<float>{9, 10, 11, -12.25f}));
+    EXPECT_EQ(imported.reals.x_min, -487.5f);
+    EXPECT_EQ(imported.reals.y_max, 312.5f);
 }
 
 }  // namespace

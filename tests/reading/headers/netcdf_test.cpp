@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "reading/headers/header_call.hpp"
+#include "reading/import/import_support.hpp"
 #include "support/temp_dir.hpp"
 
 namespace zoradid::testing {
@@ -362,6 +363,15 @@ TEST(NetcdfHeader, FileWrittenByNcgen) {
     const std::string bytes = TempDir::read(nc);
     ASSERT_GE(bytes.size(), static_cast<std::size_t>(d.ints.data_offset) + 60);
     EXPECT_EQ(bytes.substr(static_cast<std::size_t>(d.ints.data_offset), 4), std::string("\xc0\x60\x00\x00", 4));
+
+    // Imported, the rows come northern first.
+    auto imported = d;
+    ASSERT_EQ(run_import(nc, dir.file("native.grd"), imported), 0);
+    const NativeFile native(dir.file("native.grd"));
+    EXPECT_EQ(native.row(1), (std::vector<float>{10, 11, 12, 13, 14}));
+    EXPECT_EQ(native.row(2), (std::vector<float>{5, null_value, 7, 8, 9}));
+    EXPECT_EQ(native.row(3), (std::vector<float>{-3.5f, 1, 2, 3, 4}));
+    EXPECT_EQ(imported.reals.y_max, 1050);
 }
 
 }  // namespace
