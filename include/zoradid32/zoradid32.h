@@ -504,6 +504,54 @@ void ZORADID_CALL GRDSTAT(const char* GSNAME, int32_t GSNAME_length, const int32
                           float* ZMAX, float* ZMEAN, float* ZSTD, int32_t* NDAT, int32_t* NNULL, int32_t* IERR);
 
 /*
+ * GRDDRV: writes the derivative file of a native grid: its header with ES 2, SF 0, NE doubled
+ * and DE halved, then per stored row NX 16-bit x slope codes and NX 16-bit y slope codes
+ * (0 no slope, 1..255, 129 flat; falling as the slope rises east / towards the previous row).
+ *   GSNAME in; IGR in: IGR(1) (byte rasters 4, 5, 6: nothing made, IERR 0), IGR(8), IGR(9);
+ *   RGR    in: RGR(5), RGR(6) cell sizes, RGR(7) null.
+ *   DSNAME in  derivative file to create; a grid without any slope gives the header alone.
+ *   IERR   out 0; -1 name, DSNAME naming the grid, or a file that failed or was short.
+ */
+void ZORADID_CALL GRDDRV(const char* GSNAME, int32_t GSNAME_length, const int32_t* IGR, const float* RGR,
+                         const char* DSNAME, int32_t DSNAME_length, int32_t* IERR);
+
+/*
+ * GRDSUN2BMP: renders a native grid with its derivative file (GRDDRV) into a new BMP file,
+ * hue from the value over RGR(14) < RGR(15), brightness from the sun. One pixel per cell.
+ *   GSNAME, DSNAME, BMPNAME in  grid, derivative file, BMP file to create.
+ *   IGR, RGR   in   IGR(1), IGR(8), IGR(9), RGR(7), RGR(14..15).
+ *   COLDPT     in   8: 8-bit file whose pixels index a 15 x 15 shaded palette (entries
+ *                   1..225 = 15 shade bands x 15 colour bands); otherwise 24-bit.
+ *   INVCOL     in   2 reverses the colour index and the slopes.
+ *   HSTEQU     in   2 equalised through CELL (4096 entries), |3| logarithmic, else linear.
+ *   NUMPAL, COLPAL in  palette of an 8-bit file (1..256 rows of a 256 x 3 array).
+ *   T1, T2, T3, CMIN, CMAX in  sun vector; SUN_SX in 64 slope sines by slope index.
+ *   IERR       out  0; -1 names, byte raster, empty or reversed range, NUMPAL, BMPNAME naming
+ *                   an input, or a file that failed or was short.
+ * Cells without value or slope are white (entry 0 in 8-bit files).
+ */
+void ZORADID_CALL GRDSUN2BMP(const char* GSNAME, int32_t GSNAME_length, const char* DSNAME, int32_t DSNAME_length,
+                             const char* BMPNAME, int32_t BMPNAME_length, const int32_t* IGR, const float* RGR,
+                             const int32_t* COLDPT, const int32_t* INVCOL, const int32_t* HSTEQU, const int32_t* CELL,
+                             const int32_t* NUMPAL, const int32_t* COLPAL, const float* T1, const float* T2,
+                             const float* T3, const float* CMIN, const float* CMAX, const float* SUN_SX,
+                             int32_t* IERR);
+
+/*
+ * GRD2BMPCOLTAB: renders a native grid into a new 24-bit BMP file through a user colour table.
+ *   GSNAME, BMPNAME in; IGR, RGR in as GRD2BMP (no requested width); RGR(14) < RGR(15).
+ *   HSTEQU, CELL in as GRD2BMP.
+ *   NUMPAL, COLPAL in  display palette (3..256 rows), used when NCOLTAB <= 0.
+ *   NCOLTAB in  rows of COLTAB in use, 2..4096; COLTAB in 4096 x 3 reals 0..1, interpolated.
+ *   IERR   out  0; -1 names, byte raster, range, NCOLTAB 1 or above 4096, NUMPAL, BMPNAME
+ *               naming the grid, or a file that failed or was short.
+ */
+void ZORADID_CALL GRD2BMPCOLTAB(const char* GSNAME, int32_t GSNAME_length, const char* BMPNAME,
+                                int32_t BMPNAME_length, const int32_t* IGR, const float* RGR, const int32_t* HSTEQU,
+                                const int32_t* CELL, const int32_t* NUMPAL, const int32_t* COLPAL,
+                                const int32_t* NCOLTAB, const float* COLTAB, int32_t* IERR);
+
+/*
  * GRDVAL: grid values at points: biquadratic interpolation over the 3 x 3 nodes around the
  * nearest node, or, when some of them hold no data, the first of a fixed list of lower-order
  * fallbacks that applies (a node, a line, a plane, a bilinear surface).
@@ -607,6 +655,56 @@ void ZORADID_CALL GRDMODIFY(const char* GSNAME, int32_t GSNAME_length, const dou
 /* ---------------------------------------------------------------------------------------
  * Contouring
  * ------------------------------------------------------------------------------------- */
+
+/*
+ * CONTGRID: traces the contour lines of a native grid file at a list of levels into a
+ * contour file. Returns 0, or -1 when the work cannot be done.
+ *   GFILE  in  name of the native grid file (512-byte header, then IGFMT(8) x IGFMT(9)
+ *              32-bit floats, northern row first); blank or starting with NUL: -1.
+ *   IGFMT  in  15 integers of the descriptor; only IGFMT(8) columns and IGFMT(9) rows are read.
+ *   RGFMT  in  22 reals of the descriptor; only RGFMT(1..4) (x of the first and last column,
+ *              y of the southern and northern row), RGFMT(5..6) cell sizes and RGFMT(7) the
+ *              null value are read. A node equal to the null value, NaN or infinite holds no data.
+ *   CFILE  in  name of the contour file to create (an existing one is replaced).
+ *   NL     in  number of levels.
+ *   CLVL   in  NL levels in ascending order. A level above the data ends the list; a level
+ *              below CLVL(1) - 0.1 |CLVL(1)| - 1 or below the data is passed over.
+ * Contour file: framed little-endian records (32-bit length, payload, same length). A header
+ * record (line counter 0, point count 0, label size 0, 10 blanks) and a view record
+ * (RGFMT(1..4)); per line a line header record (counter, point count n, label size, the
+ * 10-character level label) and a point record of n (x, y, gradient) float triples, at most
+ * 960 points (longer lines are cut into records of 860 points and a last one); an end record
+ * (point count -1).
+ * -1 also when: the contour file is the grid file itself (nothing is created), it cannot be
+ * created or written, the grid cannot be opened or is shorter than its descriptor says,
+ * or the grid has more than 16385 data strips (runs of at least two cells of one cell row
+ * with data at all four corners) or vertical runs of them. After a failure the contour file
+ * keeps what was written: its 54 opening bytes once the grid has been opened.
+ * While it runs, the progress log "cont.log" in the current directory holds a 40-byte line
+ * "Number of contour levels: " with NL, and a line "contouring level : " with the label of
+ * each level as it is written; the log is deleted before return.
+ */
+int32_t ZORADID_CALL CONTGRID(const char* GFILE, int32_t GFILE_length, const int32_t* IGFMT, const float* RGFMT,
+                              const char* CFILE, int32_t CFILE_length, const int32_t* NL, const float* CLVL);
+
+/*
+ * CONTMSK: copies a contour file, removing the points on one side of a polygon; lines that
+ * lose points are cut into the runs that remain, and runs of fewer than 5 points are dropped.
+ * Points are removed, never clipped: a kept line ends at its last kept point.
+ *   INNAME   in   contour file to read.
+ *   OUTNAME  in   contour file to write (an existing one is replaced).
+ *   MSKINT   in   1: remove the points outside the polygon; 2: remove those inside it or
+ *                 within EPS of its boundary; any other value: copy.
+ *   NCORN    in   number of polygon edges as CNVPOL returned it; negative: the complement.
+ *   POLCOF   in   5 x (|NCORN| + 1) doubles, the table CNVPOL made.
+ *   EPS      in   tolerance of the point test.
+ *   IERR     out  0, or -1 when a name is blank, the input cannot be opened, is the output
+ *                 itself or ends inside a record, or the output cannot be created or written.
+ *                 On -1 before the output is created, an existing output is left alone.
+ */
+void ZORADID_CALL CONTMSK(const char* INNAME, int32_t INNAME_length, const char* OUTNAME, int32_t OUTNAME_length,
+                          const int32_t* MSKINT, const int32_t* NCORN, const double* POLCOF, const float* EPS,
+                          int32_t* IERR);
 
 /* -- end of contouring -- */
 

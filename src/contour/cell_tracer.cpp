@@ -1,0 +1,195 @@
+// The cell-row tracer: follows a contour from a crossing on the edge of a strip cell by cell
+// along the cell row, until it leaves the row through its top or bottom line or leaves the
+// strip at one of its ends.
+#include "contour/cell_tracer.hpp"
+
+#include <cmath>
+
+#include "contour/level_sweep.hpp"
+
+namespace zoradid::contour {
+namespace {
+
+inline bool below(float v) { return v < 0.0f; }
+// Whether two window values lie on opposite sides of the level (signs, not a product).
+inline bool apart(float a, float b) { return below(a) != below(b); }
+
+enum Exit { exit_right, exit_left, exit_bottom, exit_top };
+
+// Which edge the contour leaves by, given the edge it came in by. In a saddle cell (all four
+// edges cut) the centre value decides; a centre of exactly 0 counts as above the level, so
+// that both branches pair the four crossings the same way whichever edge they come in by.
+Exit exit_of(int edge, const CellCorners& c) {
+    const float tl = c.top_left, tr = c.top_right, bl = c.bottom_left, br = c.bottom_right;
+    auto centre_above = [&] {
+        const double sum = static_cast<double>(tl) + tr + bl + br;
+        return !(static_cast<float>(sum / 4.0) < 0.0f);
+    };
+    switch (edge) {
+        case 2:  // top
+            if (apart(bl, tr)) return apart(bl, br) ? exit_bottom : exit_right;
+            if (apart(tl, br)) return exit_left;
+            return centre_above() == !below(tl) ? exit_right : exit_left;
+        case 4:  // bottom
+            if (apart(tl, br)) return apart(tl, tr) ? exit_top : exit_right;
+            if (apart(bl, tr)) return exit_left;
+            return centre_above() == !below(bl) ? exit_right : exit_left;
+        case 1:  // left
+            if (apart(tl, br)) return apart(tl, tr) ? exit_top : exit_right;
+            if (apart(bl, tr)) return exit_bottom;
+            return centre_above() == !below(bl) ? exit_top : exit_bottom;
+        default:  // right
+            if (apart(tl, br)) return apart(bl, br) ? exit_bottom : exit_left;
+            if (apart(bl, tr)) return exit_top;
+            return centre_above() == !below(tr) ? exit_bottom : exit_top;
+    }
+}
+
+}  // namespace
+
+float crossing_fraction(float x0, float x1, float x2, float x3, float level, float tolerance) {
+    const double v0 = x0, v1 = x1, v2 = x2, v3 = x3, conv = level;
+    const double d01 = v1 - conv, d10 = v1 - v0, d11 = v2 - v1, d12 = v3 - v2;
+    const double d20 = (d11 - d10) / 2, d21 = (d12 - d11) / 2, p1 = (d10 + d11) / 2;
+    const double d30 = d21 - d20;
+    auto f = [&](double t) { return (((t - 1) * d30 + d20) * t + p1) * t + d01; };
+    double a = 0, b = 1, fa = v1 - conv, fb = v2 - conv;
+    if (std::fabs(fa) <= tolerance) return 0.0f;
+    if (std::fabs(fb) <= tolerance) return 1.0f;
+    for (int step = 0; step < 5; ++step) {
+        const double cc = (a + b) / 2, fc = f(cc);
+        if (fc == 0) return static_cast<float>(cc);
+        if ((fc > 0) == (fa > 0)) {
+            a = cc;
+            fa = fc;
+        } else {
+            b = cc;
+            fb = fc;
+        }
+    }
+    return static_cast<float>((a * fb - b * fa) / (fb - fa));
+}
+
+float ZGRAD(const CellCorners& cell, int ix, int iy, double x0, double y0, double x1, double y1,
+            double per_map_unit) {
+    const double tl = cell.top_left, tr = cell.top_right, bl = cell.bottom_left, br = cell.bottom_right;
+    const double twist = br + tl - tr - bl;
+    const double gx = (tr - tl) + twist * (y0 + y1 - 2.0 * iy) / 2;
+    const double gy = (bl - tl) + twist * (x0 + x1 - 2.0 * ix) / 2;
+    const double dx = x1 - x0, dy = y1 - y0;
+    const auto g = static_cast<float>(std::fabs(dy * gx - dx * gy) / std::sqrt(dx * dx + dy * dy));
+    return static_cast<float>(g * per_map_unit);
+}
+
+float LevelSweep::place_vertical(int32_t node, int32_t iy) const {
+    const float c = crossing_fraction(window_.at(1, node), window_.at(2, node), window_.at(3, node),
+                                      window_.at(4, node), 0.0f, window_.tolerance());
+    return static_cast<float>(iy) + c;
+}
+
+// The crossing on the grid line in window row `row` between nodes ix and ix + 1. A crossing
+// placed by a trace of the cell row above is taken as it stands, so that the two pieces that
+// meet there share the point.
+float LevelSweep::place_horizontal(int32_t ix, int row, bool start) {
+    const int line = row == 2 ? 1 : 2;
+    if (crossings_.state(line, ix) == 1) {
+        const float x = crossings_.position(line, ix);
+        if (!start && line == 1) crossings_.set_state(1, ix, -1);
+        return x;
+    }
+    const float c = crossing_fraction(window_.at(row, ix - 1), window_.at(row, ix), window_.at(row, ix + 1),
+                                      window_.at(row, ix + 2), 0.0f, window_.tolerance());
+    const float x = static_cast<float>(ix) + c;
+    crossings_.set(line, ix, line == 1 ? -1 : 1, x);
+    return x;
+}
+
+// Edge tags order by grid row, then node column, vertical edges before horizontal ones.
+int64_t LevelSweep::edge_tag(int edge, int32_t ix, int32_t iy) const {
+    const int64_t width = static_cast<int64_t>(scan_.columns) + 2;
+    if (edge == 1 || edge == 3) return ((iy * width) + ix + (edge - 1) / 2) * 2;
+    return ((iy + (edge - 2) / 2) * width + ix) * 2 + 1;
+}
+
+void LevelSweep::DRLINE(int32_t ix, int32_t J, int edge) {
+    const int32_t first = strip_->first, last = strip_->last;
+    int32_t iy = J;
+    int row = edge == 4 ? 3 : 2;
+    piece_.clear();
+
+    const bool start_on_boundary = (edge == 1 && ix == first) || (edge == 3 && ix == last) ||
+                                   (edge == 2 && GridScan::covers(tops_, ix)) ||
+                                   (edge == 4 && GridScan::covers(bottoms_, ix));
+    const int64_t start_tag = start_on_boundary ? 0 : edge_tag(edge, ix, iy);
+
+    float X, Y;
+    if (edge == 1 || edge == 3) {
+        X = static_cast<float>(ix + (edge - 1) / 2);
+        Y = place_vertical(ix + (edge - 1) / 2, iy);
+    } else {
+        Y = static_cast<float>(iy + (edge - 2) / 2);
+        X = place_horizontal(ix, row, true);
+    }
+    piece_.points.push_back(map_point(X, Y, 0.0f));
+    float kept_x = X, kept_y = Y;
+
+    for (;;) {
+        const float old_x = X, old_y = Y;
+        const int32_t old_ix = ix;
+        const CellCorners cell{window_.at(2, ix), window_.at(2, ix + 1), window_.at(3, ix), window_.at(3, ix + 1)};
+        switch (exit_of(edge, cell)) {
+            case exit_right:
+                ++ix;
+                edge = 1;
+                break;
+            case exit_left:
+                --ix;
+                edge = 3;
+                break;
+            case exit_bottom:
+                ++iy;
+                edge = 2;
+                row = 3;
+                break;
+            case exit_top:
+                --iy;
+                edge = 4;
+                row = 2;
+                break;
+        }
+        if (edge == 1 || edge == 3) {
+            X = static_cast<float>(ix + (edge - 1) / 2);
+            Y = place_vertical(ix + (edge - 1) / 2, iy);
+        } else {
+            Y = static_cast<float>(iy + (edge - 2) / 2);
+            X = place_horizontal(ix, row, false);
+        }
+        // Crossings closer than 0.01 grid units to the last point kept are left out.
+        if (std::fabs(X - kept_x) + std::fabs(Y - kept_y) > 0.01f) {
+            const float g = ZGRAD(cell, old_ix, J, old_x, old_y, X, Y, per_map_unit_);
+            piece_.points.push_back(map_point(X, Y, g));
+            kept_x = X;
+            kept_y = Y;
+        }
+        if (edge == 2 || edge == 4) break;
+        if (edge == 3 && ix < first) break;
+        if (edge == 1 && ix > last) break;
+        // Once a trace has moved right inside the strip, none starts at its right end.
+        if (edge == 1) crossings_.set_state(1, last + 1, -1);
+    }
+    if (piece_.points.size() == 1) return;
+
+    const bool end_on_boundary = (edge == 3 && ix <= first) || (edge == 1 && ix >= last) ||
+                                 (edge == 2 && GridScan::covers(bottoms_, ix)) ||
+                                 (edge == 4 && GridScan::covers(tops_, ix));
+    const int64_t end_tag = end_on_boundary ? 0 : edge_tag(edge, ix, iy);
+    if (end_tag != start_tag) {
+        ++counter_;
+        if (fragments_.add(piece_.points, start_tag, end_tag)) fragments_.join(label_, counter_, out_);
+    } else if (start_tag == 0) {
+        piece_.close_piece();
+        LASTD(piece_, label_, counter_, out_);
+    }
+}
+
+}  // namespace zoradid::contour

@@ -1,0 +1,156 @@
+#include "contour/grid_prescan.hpp"
+
+#include <algorithm>
+#include <limits>
+
+#include "reading/native_grid.hpp"
+#include "zoradid32/failure.hpp"
+
+namespace zoradid::contour {
+namespace {
+
+// Cells of `from` that `minus` does not cover; both sorted and disjoint.
+void difference(std::span<const Strip> from, std::span<const Strip> minus, std::vector<CellSpan>& out) {
+    std::size_t k = 0;
+    for (const Strip& s : from) {
+        int32_t start = s.first;
+        while (k < minus.size() && minus[k].last < start) ++k;
+        std::size_t m = k;
+        while (start <= s.last) {
+            if (m == minus.size() || minus[m].first > s.last) {
+                out.push_back({start, s.last});
+                break;
+            }
+            if (minus[m].first > start) out.push_back({start, minus[m].first - 1});
+            start = std::max(start, minus[m].last + 1);
+            ++m;
+        }
+    }
+}
+
+// The tolerance: one unit in the last place of the largest magnitude of the range.
+float tolerance_of(float low, float high) {
+    const float c = std::max({1.0f, std::fabs(low), std::fabs(high)});
+    float t = 1.0f;
+    while (true) {
+        const volatile float sum = c + t;
+        if (!(sum > c)) break;
+        t *= 0.5f;
+    }
+    return 2.0f * t;
+}
+
+}  // namespace
+
+bool GridScan::covers(std::span<const CellSpan> spans, int32_t column) {
+    const auto it = std::lower_bound(spans.begin(), spans.end(), column,
+                                     [](const CellSpan& s, int32_t c) { return s.last < c; });
+    return it != spans.end() && it->first <= column;
+}
+
+GridScan GRDPTR(platform::Handle grid, int32_t columns, int32_t rows, float null, int32_t capacity) {
+    GridScan scan;
+    scan.columns = columns;
+    scan.rows = rows;
+    scan.strip_rows_.assign(2, 0);
+    scan.top_rows_.assign(2, 0);
+    scan.bottom_rows_.assign(2, 0);
+    if (columns < 2 || rows < 2) return scan;  // no cell has four corners
+
+    const auto nx = static_cast<std::size_t>(columns);
+    scan.blocks_ = (columns - 1 + block_cells - 1) / block_cells;
+    const std::size_t block_values = static_cast<std::size_t>(rows) * static_cast<std::size_t>(scan.blocks_);
+    scan.block_low_.assign(block_values, std::numeric_limits<float>::infinity());
+    scan.block_high_.assign(block_values, -std::numeric_limits<float>::infinity());
+    scan.strip_rows_.assign(static_cast<std::size_t>(rows) + 1, 0);
+
+    const reading::NativeGridReader reader(grid, columns);
+    std::vector<float> current(nx), previous(nx);
+    std::vector<char> data_now(nx), data_before(nx);
+    float low = 1.0e20f, high = -1.0e20f;
+
+    auto take_row = [&](int32_t g) {
+        reader.read_row(g, current);
+        for (std::size_t i = 0; i < nx; ++i) data_now[i] = holds_data(current[i], null) ? 1 : 0;
+        for (int32_t b = 0; b < scan.blocks_; ++b) {
+            const std::size_t from = static_cast<std::size_t>(b) * block_cells;
+            const std::size_t to = std::min(from + block_cells + 1, nx);
+            float lo = std::numeric_limits<float>::infinity(), hi = -lo;
+            for (std::size_t i = from; i < to; ++i) {
+                if (!data_now[i]) continue;
+                lo = std::min(lo, current[i]);
+                hi = std::max(hi, current[i]);
+            }
+            scan.block_low_[scan.index(g, b)] = lo;
+            scan.block_high_[scan.index(g, b)] = hi;
+        }
+    };
+
+    take_row(1);
+    for (int32_t j = 2; j <= rows; ++j) {
+        std::swap(current, previous);
+        std::swap(data_now, data_before);
+        take_row(j);
+        scan.strip_rows_[static_cast<std::size_t>(j - 1)] = static_cast<int32_t>(scan.strips_.size());
+        bool in_strip = false;
+        int32_t first = 0;
+        float run_low = 0, run_high = 0;
+        auto record = [&](int32_t last) {
+            require(static_cast<int64_t>(scan.strips_.size()) < capacity);
+            scan.strips_.push_back({j - 1, first, last, run_low, run_high});
+            low = std::min(low, run_low);
+            high = std::max(high, run_high);
+        };
+        for (int32_t i = 1; i <= columns; ++i) {
+            const auto k = static_cast<std::size_t>(i - 1);
+            const bool both = data_now[k] && data_before[k];
+            if (!in_strip) {
+                if (!both) continue;
+                in_strip = true;
+                first = i;
+                run_low = std::min(current[k], previous[k]);
+                run_high = std::max(current[k], previous[k]);
+            } else if (!both) {
+                if (i - first > 2) record(i - 2);
+                in_strip = false;
+            } else {
+                run_low = std::min({run_low, current[k], previous[k]});
+                run_high = std::max({run_high, current[k], previous[k]});
+                // Two columns of data make a cell: the range takes them in even if no strip.
+                low = std::min(low, run_low);
+                high = std::max(high, run_high);
+            }
+        }
+        if (in_strip && columns - first >= 2) record(columns - 1);
+    }
+    scan.strip_rows_[static_cast<std::size_t>(rows)] = static_cast<int32_t>(scan.strips_.size());
+    scan.strip_rows_[0] = 0;
+
+    // Tops and bottoms of the vertical runs, row by row.
+    scan.top_rows_.assign(static_cast<std::size_t>(rows) + 1, 0);
+    scan.bottom_rows_.assign(static_cast<std::size_t>(rows) + 1, 0);
+    for (int32_t r = 1; r < rows; ++r) {
+        scan.top_rows_[static_cast<std::size_t>(r)] = static_cast<int32_t>(scan.tops_.size());
+        scan.bottom_rows_[static_cast<std::size_t>(r)] = static_cast<int32_t>(scan.bottoms_.size());
+        const std::size_t tops_before = scan.tops_.size();
+        difference(scan.strips_of(r), scan.strips_of(r - 1), scan.tops_);
+        difference(scan.strips_of(r), scan.strips_of(r + 1), scan.bottoms_);
+        for (std::size_t k = tops_before; k < scan.tops_.size(); ++k)
+            scan.runs += scan.tops_[k].last - scan.tops_[k].first + 1;
+        require(scan.runs <= capacity);
+    }
+    scan.top_rows_[static_cast<std::size_t>(rows)] = static_cast<int32_t>(scan.tops_.size());
+    scan.bottom_rows_[static_cast<std::size_t>(rows)] = static_cast<int32_t>(scan.bottoms_.size());
+
+    if (low <= high) {
+        const float d = high - low;
+        low = low - 0.01f * d - 0.001f;
+        high = high + 0.01f * d + 0.001f;
+        scan.tolerance = tolerance_of(low, high);
+    }
+    scan.low = low;
+    scan.high = high;
+    return scan;
+}
+
+}  // namespace zoradid::contour

@@ -1,0 +1,80 @@
+// The grid pre-scan: one pass over the rows that finds the data strips, the tops and bottoms
+// of their vertical runs, the value range of every strip and of the data, and the tolerance.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "platform/file.hpp"
+
+namespace zoradid::contour {
+
+inline constexpr int32_t table_capacity = 16385;  // strips, and vertical runs, at most
+inline constexpr int32_t block_cells = 64;        // cells per stretch with a stored range
+
+// A run of at least two cells of one cell row whose four corners all hold data.
+struct Strip {
+    int32_t row;    // cell row r: between grid rows r and r + 1 (1 = northern)
+    int32_t first;  // first cell column a
+    int32_t last;   // last cell column b
+    float low;      // least and greatest of its 2 x (b - a + 2) nodes
+    float high;
+};
+
+// Cell columns first..last of one cell row.
+struct CellSpan {
+    int32_t first, last;
+};
+
+// Whether a node holds data: not the null value, and a finite number.
+inline bool holds_data(float value, float null) { return value != null && std::isfinite(value); }
+
+// What the pre-scan records, in row and column order.
+class GridScan {
+public:
+    int32_t columns = 0, rows = 0;
+    float low = 1.0e20f, high = -1.0e20f;  // widened data range; 1e20 and -1e20 when empty
+    float tolerance = 0.0f;                // ZTOL
+    int64_t runs = 0;                      // vertical runs
+
+    bool has_cells() const { return low <= high; }
+    std::span<const Strip> strips() const { return strips_; }
+    // The strips of cell row r, in column order.
+    std::span<const Strip> strips_of(int32_t r) const { return slice(strips_, strip_rows_, r); }
+    // Cell columns of cell row r where a vertical run begins (the top line is data boundary)
+    // and where one ends (the bottom line is).
+    std::span<const CellSpan> run_tops(int32_t r) const { return slice(tops_, top_rows_, r); }
+    std::span<const CellSpan> run_bottoms(int32_t r) const { return slice(bottoms_, bottom_rows_, r); }
+    static bool covers(std::span<const CellSpan> spans, int32_t column);
+
+    // Range of the data nodes of stretch `block` of grid row g: cells block*64+1 .. +64.
+    int32_t blocks() const { return blocks_; }
+    float block_low(int32_t g, int32_t block) const { return block_low_[index(g, block)]; }
+    float block_high(int32_t g, int32_t block) const { return block_high_[index(g, block)]; }
+
+private:
+    friend GridScan GRDPTR(platform::Handle, int32_t, int32_t, float, int32_t);
+    template <class T>
+    static std::span<const T> slice(const std::vector<T>& all, const std::vector<int32_t>& rows, int32_t r) {
+        if (r < 1 || static_cast<std::size_t>(r) + 1 >= rows.size()) return {};
+        return std::span<const T>(all.data() + rows[r], static_cast<std::size_t>(rows[r + 1] - rows[r]));
+    }
+    std::size_t index(int32_t g, int32_t block) const {
+        return static_cast<std::size_t>(g - 1) * static_cast<std::size_t>(blocks_) + static_cast<std::size_t>(block);
+    }
+
+    std::vector<Strip> strips_;
+    std::vector<int32_t> strip_rows_;  // strips of cell row r: [strip_rows_[r], strip_rows_[r + 1])
+    std::vector<CellSpan> tops_, bottoms_;
+    std::vector<int32_t> top_rows_, bottom_rows_;
+    int32_t blocks_ = 0;
+    std::vector<float> block_low_, block_high_;
+};
+
+// GRDPTR: scans the native grid of `columns` x `rows` behind `grid`. Throws Failure{-1} when
+// more than `capacity` strips or runs are found, or when the file does not hold the rows.
+GridScan GRDPTR(platform::Handle grid, int32_t columns, int32_t rows, float null, int32_t capacity);
+
+}  // namespace zoradid::contour
