@@ -74,6 +74,41 @@ void ZORADID_CALL GRDSTAT(const char* GSNAME, int32_t GSNAME_length, const int32
     });
 }
 
+void ZORADID_CALL GRDDRV(const char* GSNAME, int32_t GSNAME_length, const int32_t* IGR, const float* RGR,
+                         const char* DSNAME, int32_t DSNAME_length, int32_t* IERR) {
+    *IERR = status_of([&] {
+        const auto d = Descriptor<float>::load(IGR, RGR);
+        imaging::GRDDRV(text(GSNAME, GSNAME_length), d.ints, d.reals, text(DSNAME, DSNAME_length));
+    });
+}
+
+void ZORADID_CALL GRDSUN2BMP(const char* GSNAME, int32_t GSNAME_length, const char* DSNAME, int32_t DSNAME_length,
+                             const char* BMPNAME, int32_t BMPNAME_length, const int32_t* IGR, const float* RGR,
+                             const int32_t* COLDPT, const int32_t* INVCOL, const int32_t* HSTEQU, const int32_t* CELL,
+                             const int32_t* NUMPAL, const int32_t* COLPAL, const float* T1, const float* T2,
+                             const float* T3, const float* CMIN, const float* CMAX, const float* SUN_SX,
+                             int32_t* IERR) {
+    *IERR = status_of([&] {
+        const auto d = Descriptor<float>::load(IGR, RGR);
+        const imaging::SunShading shading{{*T1, *T2, *T3, *CMIN, *CMAX}, std::span<const float, 64>(SUN_SX, 64)};
+        imaging::GRDSUN2BMP(
+            {text(GSNAME, GSNAME_length), text(DSNAME, DSNAME_length), text(BMPNAME, BMPNAME_length)}, d.ints,
+            d.reals, *COLDPT, *INVCOL, {*HSTEQU, equalisation_table(CELL)}, display_palette(NUMPAL, COLPAL), shading);
+    });
+}
+
+void ZORADID_CALL GRD2BMPCOLTAB(const char* GSNAME, int32_t GSNAME_length, const char* BMPNAME,
+                                int32_t BMPNAME_length, const int32_t* IGR, const float* RGR, const int32_t* HSTEQU,
+                                const int32_t* CELL, const int32_t* NUMPAL, const int32_t* COLPAL,
+                                const int32_t* NCOLTAB, const float* COLTAB, int32_t* IERR) {
+    *IERR = status_of([&] {
+        const auto d = Descriptor<float>::load(IGR, RGR);
+        imaging::GRD2BMPCOLTAB({text(GSNAME, GSNAME_length), {}, text(BMPNAME, BMPNAME_length)}, d.ints, d.reals,
+                               {*HSTEQU, equalisation_table(CELL)}, display_palette(NUMPAL, COLPAL),
+                               {*NCOLTAB, COLTAB});
+    });
+}
+
 
 // ---- Point values and grid editing ----
 

@@ -1,0 +1,271 @@
+// GRDDRV: the slopes of every cell of a native grid, normalised by one clip level from the
+// 99th percentile of their magnitudes, as 16-bit codes through a fixed non-linear table.
+//
+// The grid is read three times with a three-row window: for the largest slope, for the
+// histogram of magnitudes, and for the codes. Recomputing the slopes gives the same values
+// each time and keeps memory to a few rows, with no scratch file.
+#include "imaging/analysis/derivative_file.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "imaging/analysis/grid_analysis.hpp"
+#include "imaging/render/render_checks.hpp"
+#include "imaging/rows/grid_rows.hpp"
+#include "imaging/rows/names.hpp"
+#include "platform/file.hpp"
+#include "zoradid32/byte_view.hpp"
+#include "zoradid32/conversions.hpp"
+
+namespace zoradid::imaging {
+
+std::array<int16_t, slope_code_levels> slope_code_table() {
+    std::array<int16_t, slope_code_levels> table{};
+    for (int32_t i = 1; i <= slope_code_levels; ++i) {
+        float x = static_cast<float>(i - 1) * slope_code_step - 10.0f;
+        const float sign = x < 0.0f ? -1.0f : 1.0f;
+        x = 10.0f * sign * std::pow(std::fabs(x / 10.0f), 0.75f);
+        const float a = std::asin(-x / std::sqrt(x * x + 1.0f)) / 1.5708f;
+        const float code = std::min(std::max((a + 1.0f) / 2.0f * 254.0f + 1.0f, 1.0f), 255.0f);
+        table[static_cast<std::size_t>(i - 1)] = static_cast<int16_t>(code);
+    }
+    return table;
+}
+
+namespace {
+
+constexpr int32_t magnitude_bins = 2048;
+
+// Neighbourhood bits of a cell: rows previous (J-1), current, next (J+1) by columns I-1, I, I+1.
+enum : int32_t {
+    next_east = 1,
+    here_east = 2,
+    previous_east = 4,
+    next_here = 8,
+    centre = 16,
+    previous_here = 32,
+    next_west = 64,
+    here_west = 128,
+    previous_west = 256,
+    full_block = 511,
+    cross = here_east | next_here | centre | previous_here | here_west,
+    east_next = next_east | here_east | next_here | centre,
+    east_previous = here_east | previous_east | centre | previous_here,
+    west_next = next_here | centre | next_west | here_west,
+    west_previous = centre | previous_here | here_west | previous_west,
+};
+
+// Slopes of the grid, one stored row at a time, from a window of three rows.
+class SlopeRows {
+public:
+    SlopeRows(const GridRows& grid, const GridReals<float>& rgr)
+        : grid_(grid),
+          columns_(grid.columns()),
+          null_(rgr.file_null),
+          dx_(rgr.cell_x),
+          dy_(rgr.cell_y),
+          window_(3 * (static_cast<std::size_t>(columns_) + 2), 0.0f),
+          valid_(3 * (static_cast<std::size_t>(columns_) + 2), 0),
+          slope_x(static_cast<std::size_t>(columns_)),
+          slope_y(static_cast<std::size_t>(columns_)) {}
+
+    // Computes the slopes of stored row `row` (rows are taken in order from 1); cells without
+    // a slope hold the null value in both.
+    void compute(int32_t row);
+
+private:
+    float* values(int32_t r) { return window_.data() + slot(r) * width(); }
+    uint8_t* valid(int32_t r) { return valid_.data() + slot(r) * width(); }
+    std::size_t width() const { return static_cast<std::size_t>(columns_) + 2; }
+    static std::size_t slot(int32_t r) { return static_cast<std::size_t>((r % 3 + 3) % 3); }
+    void load(int32_t r);
+
+    const GridRows& grid_;
+    int32_t columns_;
+    double null_;
+    double dx_;
+    double dy_;
+    std::vector<float> window_;   // three rows with a null column on each side
+    std::vector<uint8_t> valid_;  // whether each value of the window counts
+
+public:
+    std::vector<float> slope_x;
+    std::vector<float> slope_y;
+};
+
+void SlopeRows::load(int32_t r) {
+    float* v = values(r);
+    uint8_t* ok = valid(r);
+    std::fill(ok, ok + width(), uint8_t{0});
+    if (r < 1 || r > grid_.rows()) return;
+    grid_.read_stored(r, std::span<float>(v + 1, static_cast<std::size_t>(columns_)));
+    for (int32_t i = 1; i <= columns_; ++i) ok[i] = std::fabs(static_cast<double>(v[i]) - null_) <= 1.0e-4 ? 0 : 1;
+    for (int32_t i = 1; i <= columns_; ++i) ok[i] = ok[i] && !std::isnan(v[i]) ? 1 : 0;
+}
+
+void SlopeRows::compute(int32_t row) {
+    if (row == 1) {
+        load(0);
+        load(1);
+    }
+    load(row + 1);
+    const float* p = values(row - 1);
+    const float* c = values(row);
+    const float* n = values(row + 1);
+    const uint8_t* vp = valid(row - 1);
+    const uint8_t* vc = valid(row);
+    const uint8_t* vn = valid(row + 1);
+    const auto null = static_cast<float>(null_);
+    for (int32_t i = 1; i <= columns_; ++i) {
+        float& sx = slope_x[static_cast<std::size_t>(i - 1)];
+        float& sy = slope_y[static_cast<std::size_t>(i - 1)];
+        sx = sy = null;
+        if (!vc[i]) continue;
+        const int32_t mask = vn[i + 1] | vc[i + 1] << 1 | vp[i + 1] << 2 | vn[i] << 3 | centre | vp[i] << 5 |
+                             vn[i - 1] << 6 | vc[i - 1] << 7 | vp[i - 1] << 8;
+        const auto d = [](float a, float b) { return static_cast<double>(a) - static_cast<double>(b); };
+        double x = 0;
+        double y = 0;
+        if (mask == full_block) {
+            x = (d(p[i + 1], p[i - 1]) + d(c[i + 1], c[i - 1]) + d(n[i + 1], n[i - 1])) / dx_ / 6.0;
+            y = (d(p[i - 1], n[i - 1]) + d(p[i], n[i]) + d(p[i + 1], n[i + 1])) / dy_ / 6.0;
+        } else if ((mask & cross) == cross) {
+            x = d(c[i + 1], c[i - 1]) / dx_ / 2.0;
+            y = d(p[i], n[i]) / dy_ / 2.0;
+        } else if ((mask & east_next) == east_next) {
+            x = d(c[i + 1], c[i]) / dx_;
+            y = d(c[i], n[i]) / dy_;
+        } else if ((mask & east_previous) == east_previous) {
+            x = d(c[i + 1], c[i]) / dx_;
+            y = d(p[i], c[i]) / dy_;
+        } else if ((mask & west_next) == west_next) {
+            x = d(c[i], c[i - 1]) / dx_;
+            y = d(c[i], n[i]) / dy_;
+        } else if ((mask & west_previous) == west_previous) {
+            x = d(c[i], c[i - 1]) / dx_;
+            y = d(p[i], c[i]) / dy_;
+        } else {
+            continue;
+        }
+        const float fx = to_single(x);
+        const float fy = to_single(y);
+        if (!std::isfinite(fx) || !std::isfinite(fy)) continue;  // a zero cell size or infinite values
+        sx = fx;
+        sy = fy;
+    }
+}
+
+// Visits the slopes of every row that count (both more than 0.1 from the null value).
+template <class Visit>
+void each_row(const GridRows& grid, const GridReals<float>& rgr, Visit&& visit) {
+    SlopeRows slopes(grid, rgr);
+    for (int32_t j = 1; j <= grid.rows(); ++j) {
+        slopes.compute(j);
+        visit(j, slopes.slope_x, slopes.slope_y);
+    }
+}
+
+bool counts(float s, double null) { return std::fabs(static_cast<double>(s) - null) > 0.1; }
+
+// The clip level: the largest magnitude, lowered to the 99th percentile of the magnitudes
+// when that lies below its half, or raised by a quarter when it lies at the top.
+// Returns 0 when no cell has a slope.
+float clip_level(const GridRows& grid, const GridReals<float>& rgr) {
+    const double null = rgr.file_null;
+    float largest = 0.0f;
+    each_row(grid, rgr, [&](int32_t, const std::vector<float>& xs, const std::vector<float>& ys) {
+        for (std::size_t i = 0; i < xs.size(); ++i) {
+            if (xs[i] == static_cast<float>(null) && ys[i] == static_cast<float>(null)) continue;
+            largest = std::max({largest, std::fabs(xs[i]), std::fabs(ys[i])});
+        }
+    });
+    if (largest < 1.0e-8f) largest = 1.0f;
+
+    std::vector<int64_t> count(magnitude_bins + 1, 0);
+    int64_t n = 0;
+    const double scale = magnitude_bins / static_cast<double>(largest);
+    const auto bin = [&](float s) {
+        return static_cast<std::size_t>(
+            std::min(rounded(std::fabs(static_cast<double>(s)) * scale + 1.0), magnitude_bins));
+    };
+    each_row(grid, rgr, [&](int32_t, const std::vector<float>& xs, const std::vector<float>& ys) {
+        for (std::size_t i = 0; i < xs.size(); ++i) {
+            if (!counts(xs[i], null) || !counts(ys[i], null)) continue;
+            ++count[bin(xs[i])];
+            ++count[bin(ys[i])];
+            n += 2;
+        }
+    });
+    if (n <= 0) return 0.0f;
+
+    const double h = n > 32000 ? static_cast<double>(to_single(32000.0 / static_cast<double>(n))) : 1.0;
+    std::vector<int64_t> cumulative(magnitude_bins + 1, 0);
+    int64_t running = 0;
+    for (int32_t k = 1; k <= magnitude_bins; ++k) {
+        running += rounded<int64_t>(h * static_cast<double>(count[static_cast<std::size_t>(k)]));
+        cumulative[static_cast<std::size_t>(k)] = running;
+    }
+    const double total = static_cast<double>(std::max<int64_t>(running, 1));
+    int32_t percentile = magnitude_bins - 1;
+    for (int32_t k = 1; k <= magnitude_bins - 2; ++k) {
+        if (static_cast<double>(cumulative[static_cast<std::size_t>(k)]) / total >= static_cast<double>(0.99f)) {
+            percentile = k;
+            break;
+        }
+    }
+    if (percentile < magnitude_bins / 2) return to_single(percentile * static_cast<double>(largest) / magnitude_bins);
+    if (percentile > 2040) return to_single(static_cast<double>(largest) / 0.8);
+    return largest;
+}
+
+}  // namespace
+
+void GRDDRV(std::string_view grid_text, const GridIntegers& igr, const GridReals<float>& rgr,
+            std::string_view derivative_name) {
+    const std::string_view grid_name = required_name(grid_text);
+    const int32_t code = igr.format_code;
+    if (code == format_pcidsk || code == format_esri_bil || code == format_esri_bip) return;
+    const GridRows grid(grid_name, igr.columns, igr.rows);
+    const std::string_view output = trimmed_name(derivative_name);
+    require_distinct_output(output, {grid_name});
+
+    const platform::File source = platform::File::open_or_fail(grid_name);
+    ByteRecord header(reading::native_header_size);
+    {
+        const auto original = source.read_bytes(0, static_cast<std::size_t>(reading::native_header_size));
+        std::copy(original.bytes().begin(), original.bytes().end(), header.bytes().begin());
+        header.little<int32_t>(0, 2);
+        header.little<int32_t>(4, 0);
+        header.little<int32_t>(8, static_cast<int32_t>(static_cast<uint32_t>(original.little<int32_t>(8)) * 2u));
+        header.little<double>(20, original.little<double>(20) / 2.0);
+    }
+    const float clip = int64_t{igr.columns} * igr.rows > 0 ? clip_level(grid, rgr) : 0.0f;
+
+    platform::File file = platform::File::create_or_fail(output);
+    {
+        platform::BufferedWriter out(file.handle(), 0, std::size_t{1} << 18);
+        out.write(header.bytes());
+        if (clip > 0.0f) {
+            const auto table = slope_code_table();
+            const double null = rgr.file_null;
+            std::vector<int16_t> codes(2 * static_cast<std::size_t>(igr.columns));
+            const std::size_t columns = static_cast<std::size_t>(igr.columns);
+            each_row(grid, rgr, [&](int32_t, const std::vector<float>& xs, const std::vector<float>& ys) {
+                for (std::size_t i = 0; i < columns; ++i) {
+                    if (!counts(xs[i], null) || !counts(ys[i], null)) {
+                        codes[i] = codes[columns + i] = no_slope_code;
+                        continue;
+                    }
+                    codes[i] = table[static_cast<std::size_t>(slope_code_entry(to_single(xs[i] / clip)) - 1)];
+                    codes[columns + i] = table[static_cast<std::size_t>(slope_code_entry(to_single(ys[i] / clip)) - 1)];
+                }
+                out.put_values(std::span<const int16_t>(codes));
+            });
+        }
+        out.finish();
+    }
+    require(file.close());
+}
+
+}  // namespace zoradid::imaging

@@ -1,0 +1,119 @@
+// GRDSUN2BMP: hue from the value, brightness from the sun on the slopes of the derivative file.
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <vector>
+
+#include "imaging/render/colour_index.hpp"
+#include "imaging/render/grid_renderers.hpp"
+#include "imaging/render/render_checks.hpp"
+#include "imaging/rows/grid_rows.hpp"
+#include "imaging/rows/names.hpp"
+#include "reading/rows/row_access.hpp"
+
+namespace zoradid::imaging {
+namespace {
+
+constexpr int32_t shade_levels = 64;
+constexpr int32_t slope_indices = primitives::IlluminationTable::entries;
+
+// Shade level 0..63 of every pair of slope indices (x slow, y fast), reversed by INVCOL 2.
+std::vector<uint8_t> shade_table(const SunShading& shading, bool reversed) {
+    const primitives::IlluminationTable light(shading.sun, shading.slope_sines);
+    std::vector<uint8_t> table(static_cast<std::size_t>(slope_indices * slope_indices));
+    for (int32_t a = 0; a < slope_indices; ++a) {
+        for (int32_t b = 0; b < slope_indices; ++b) {
+            const int32_t ia = reversed ? slope_indices - 1 - a : a;
+            const int32_t ib = reversed ? slope_indices - 1 - b : b;
+            table[static_cast<std::size_t>(a * slope_indices + b)] =
+                static_cast<uint8_t>(primitives::shade_level(light.at(ia, ib)));
+        }
+    }
+    return table;
+}
+
+// A slope code of the file as an index 0..63; codes outside 0..255 are clamped.
+inline int32_t slope_index(int16_t code) { return std::clamp<int32_t>(code, 0, 255) / 4; }
+
+}  // namespace
+
+void GRDSUN2BMP(const RenderNames& names, const GridIntegers& igr, const GridReals<float>& rgr, int32_t colour_depth,
+                int32_t inverse, const Stretch& stretch, const DisplayPalette& palette, const SunShading& shading) {
+    const std::string_view grid_name = required_name(names.grid);
+    require_grid_not_raster(igr);
+    require(rgr.display_min < rgr.display_max);
+    const bool indexed = colour_depth == 8;
+    if (indexed) require(palette.count >= 1 && palette.count <= primitives::palette_rows);
+    const int32_t columns = igr.columns;
+    const int32_t rows = igr.rows;
+    require(columns >= 0 && rows >= 0);
+    const auto layout = indexed ? BmpLayout::indexed(columns, rows, palette.count) : BmpLayout::rgb(columns, rows);
+
+    const GridRows grid(grid_name, columns, rows);
+    const std::string_view derivative_name = trimmed_name(names.derivative);
+    const platform::File derivative = platform::File::open_or_fail(derivative_name);
+    require_distinct_output(names.bitmap, {grid_name, derivative_name});
+
+    const bool reversed = inverse == 2;
+    const StretchMode mode = stretch.mode == 2             ? StretchMode::equalised
+                             : std::abs(stretch.mode) == 3 ? StretchMode::logarithmic
+                                                           : StretchMode::linear;
+    const ColourIndexScale scale(shaded_stretch, rgr.display_min, rgr.display_max, mode, reversed, stretch.table);
+    const auto shades = shade_table(shading, reversed);
+
+    // Pixel bytes of every colour index and shade level.
+    const std::size_t bytes = indexed ? 1 : 3;
+    std::vector<std::byte> pixel(static_cast<std::size_t>(colour_levels * shade_levels) * bytes);
+    const primitives::ColourScale colours(primitives::image_style::sun_shaded, primitives::UserColourTable{}, 1.0f);
+    for (int32_t ix = 0; ix < colour_levels; ++ix) {
+        const float value = to_single(ix / 4095.0);
+        for (int32_t iy = 0; iy < shade_levels; ++iy) {
+            std::byte* out = pixel.data() + static_cast<std::size_t>(ix * shade_levels + iy) * bytes;
+            if (indexed) {
+                const int32_t entry = 15 * truncated(iy / 64.0 * 15) + truncated(ix / 4096.0 * 15) + 1;
+                *out = static_cast<std::byte>(entry);
+                continue;
+            }
+            const primitives::Colour c = colours(value, to_single((iy - 31.5) / 35.0));
+            const Rgb rgb{truncated(c.red * 255.0), truncated(c.green * 255.0), truncated(c.blue * 255.0)};
+            put_rgb(std::span<std::byte>(out, 3), 0, clear_of_white(rgb));
+        }
+    }
+    std::array<std::byte, 3> empty{};
+    if (!indexed) empty = {std::byte{255}, std::byte{255}, std::byte{255}};
+
+    BmpWriter bmp(trimmed_name(names.bitmap), layout, indexed ? palette.entries() : std::vector<Rgb>{});
+    // The derivative records are read as rows of this grid's width.
+    GridIntegers shape = igr;
+    shape.file_columns = columns;
+    shape.file_rows = rows;
+    const bool north_first = grid.north_first();
+    const float null = rgr.file_null;
+    std::vector<float> values(static_cast<std::size_t>(columns));
+    std::vector<int16_t> xs(static_cast<std::size_t>(columns));
+    std::vector<int16_t> ys(static_cast<std::size_t>(columns));
+    std::vector<std::byte> row(layout.row_stride(), std::byte{0});
+    for (int32_t j = rows; j >= 1; --j) {
+        const int32_t stored = north_first ? j : rows - j + 1;
+        grid.read_stored(stored, values);
+        int32_t status = 0;
+        reading::DRVRDL(derivative.handle(), shape, stored, xs, ys, status);
+        require(status == 0);
+        std::byte* out = row.data();
+        for (std::size_t i = 0; i < values.size(); ++i, out += bytes) {
+            const float z = values[i];
+            if (!(xs[i] > 0 && z > null)) {
+                std::memcpy(out, empty.data(), bytes);
+                continue;
+            }
+            const int32_t ix = scale.index(z);
+            const int32_t iy =
+                shades[static_cast<std::size_t>(slope_index(xs[i]) * slope_indices + slope_index(ys[i]))];
+            std::memcpy(out, pixel.data() + static_cast<std::size_t>(ix * shade_levels + iy) * bytes, bytes);
+        }
+        bmp.write_row(row);
+    }
+    bmp.finish();
+}
+
+}  // namespace zoradid::imaging
