@@ -1,0 +1,113 @@
+#!/usr/bin/env python3
+"""Prints one table: for every case of the bench/cases_*.py modules, our time and the peer's on
+the same generated input, their ratio, the target ratio and our peak memory.
+
+Times are of the calls alone, in this process, the best of a few runs. Peak memory is the growth
+of the peak resident set over the setup, measured for our call in a fresh process. Everything
+runs single-threaded. A benchmark, not a test: nothing here decides a build."""
+
+import os
+
+for variable in ("OMP_NUM_THREADS", "OPENBLAS_NUM_THREADS", "MKL_NUM_THREADS", "GDAL_NUM_THREADS"):
+    os.environ[variable] = "1"
+os.environ["GDAL_PAM_ENABLED"] = "NO"  # no .aux.xml side files
+
+import argparse
+import importlib
+import json
+import resource
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+HERE = Path(__file__).resolve().parent
+sys.path.insert(0, str(HERE))
+
+
+def modules():
+    for path in sorted(HERE.glob("cases_*.py")):
+        yield path.stem, importlib.import_module(path.stem)
+
+
+def best_time(call, context, runs):
+    best = float("inf")
+    for _ in range(runs):
+        start = time.perf_counter()
+        call(context)
+        best = min(best, time.perf_counter() - start)
+    return best
+
+
+def peak_growth_mib(module, case, context):
+    """Our call alone in a fresh process: growth of ru_maxrss over its setup."""
+    result = subprocess.run(
+        [sys.executable, __file__, "--memory", module, case, json.dumps(context)],
+        capture_output=True, text=True, check=False)
+    if result.returncode != 0:
+        return float("nan")
+    return float(result.stdout.strip().splitlines()[-1])
+
+
+def peak_resident_kib():
+    """The peak resident set of this process image, in KiB. ru_maxrss survives exec and so
+    would carry the parent's peak; the kernel's per-image high-water mark does not."""
+    try:
+        with open("/proc/self/status") as status:
+            for line in status:
+                if line.startswith("VmHWM:"):
+                    return int(line.split()[1])
+    except OSError:
+        pass
+    return resource.getrusage(resource.RUSAGE_SELF).ru_maxrss
+
+
+def measure_memory(module_name, case_name, context_text):
+    module = importlib.import_module(module_name)
+    case = next(c for c in module.CASES if c.name == case_name)
+    context = json.loads(context_text)
+    import support
+    support.library()
+    before = peak_resident_kib()
+    case.ours(context)
+    after = peak_resident_kib()
+    print(f"{(after - before) / 1024.0:.1f}")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--runs", type=int, default=3, help="timed runs per call (best is kept)")
+    parser.add_argument("--only", help="run only cases whose name contains this text")
+    parser.add_argument("--memory", nargs=3, help=argparse.SUPPRESS)
+    arguments = parser.parse_args()
+    if arguments.memory:
+        measure_memory(*arguments.memory)
+        return
+
+    header = ("case", "ours (s)", "peer (s)", "ratio peer/ours", "target", "our peak MiB")
+    rows = []
+    with tempfile.TemporaryDirectory(prefix="zoradid-bench-") as scratch:
+        for module_name, module in modules():
+            for case in module.CASES:
+                if arguments.only and arguments.only not in case.name:
+                    continue
+                folder = Path(scratch) / f"{module_name}-{len(rows)}"
+                folder.mkdir()
+                context = case.setup(folder)
+                ours = best_time(case.ours, context, arguments.runs)
+                peer = best_time(case.peer, context, arguments.runs)
+                memory = peak_growth_mib(module_name, case.name, context)
+                rows.append((case.name, f"{ours:.3f}", f"{peer:.3f}", f"{peer / ours:.1f}", f"{case.target:g}",
+                             f"{memory:.1f}"))
+                print(f"  measured {case.name}", file=sys.stderr)
+    widths = [max(len(str(r[k])) for r in rows + [header]) for k in range(len(header))]
+    line = "  ".join("{:<%d}" % widths[0] if k == 0 else "{:>%d}" % widths[k] for k in range(len(header)))
+    print(line.format(*header))
+    print("  ".join("-" * w for w in widths))
+    for row in rows:
+        print(line.format(*row))
+
+
+if __name__ == "__main__":
+    main()

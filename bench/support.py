@@ -1,0 +1,103 @@
+"""What the benchmark cases share: the case record, the library through ctypes, the
+descriptor arrays, and deterministic synthetic terrain."""
+
+import ctypes
+import os
+from dataclasses import dataclass
+from pathlib import Path
+from typing import Any, Callable
+
+import numpy as np
+
+ROOT = Path(__file__).resolve().parent.parent
+LIBRARY = ROOT / "build" / "linux" / "libZoradid32.so"
+
+
+@dataclass
+class Case:
+    """One row of the table.
+
+    setup(folder) writes the inputs into folder and returns a dict of strings (the context,
+    handed to a fresh process for the memory run); ours(context) and peer(context) are the
+    timed calls; target is the speed ratio peer/ours the case must reach."""
+
+    name: str
+    setup: Callable[[Path], dict]
+    ours: Callable[[dict], Any]
+    peer: Callable[[dict], Any]
+    target: float
+
+
+_library = None
+
+
+def library():
+    global _library
+    if _library is None:
+        _library = ctypes.CDLL(str(LIBRARY))
+    return _library
+
+
+def text(value: str):
+    """A text argument and its length, as the library takes them."""
+    data = value.encode()
+    return ctypes.c_char_p(data), ctypes.c_int32(len(data))
+
+
+class Descriptor:
+    """IGR, RGR and PIXSTR of one grid."""
+
+    def __init__(self):
+        self.igr = (ctypes.c_int32 * 15)()
+        self.rgr = (ctypes.c_float * 22)()
+        self.pixstr = ctypes.create_string_buffer(b" " * (16 * 512), 16 * 512)
+
+
+def grdrdh(name: str, descriptor: Descriptor) -> int:
+    ierr = ctypes.c_int32(99)
+    grid, length = text(name)
+    library().GRDRDH(grid, length, descriptor.igr, descriptor.rgr, descriptor.pixstr, ctypes.c_int32(16 * 512),
+                     ctypes.byref(ierr))
+    return ierr.value
+
+
+def grdrdg(source: str, target: str, descriptor: Descriptor, x_skip: int = 1, y_skip: int = 1) -> int:
+    """Imports the whole grid."""
+    ierr = ctypes.c_int32(99)
+    s, s_length = text(source)
+    t, t_length = text(target)
+    low, high = ctypes.c_float(-3.0e38), ctypes.c_float(3.0e38)
+    library().GRDRDG(s, s_length, t, t_length, descriptor.igr, descriptor.rgr, ctypes.byref(low),
+                     ctypes.byref(high), ctypes.byref(ctypes.c_int32(x_skip)), ctypes.byref(low),
+                     ctypes.byref(high), ctypes.byref(ctypes.c_int32(y_skip)), ctypes.byref(ierr))
+    return ierr.value
+
+
+def require(status: int, what: str):
+    if status != 0:
+        raise RuntimeError(f"{what} failed with status {status}")
+
+
+def terrain(columns: int, rows: int, seed: int = 1, low: float = -400.0, high: float = 2600.0) -> np.ndarray:
+    """Rolling synthetic terrain, rows from the north: a few long waves, ridges and seeded noise,
+    scaled into [low, high]. The same arguments always give the same grid."""
+    rng = np.random.default_rng(seed)
+    y, x = np.mgrid[0:rows, 0:columns].astype(np.float64)
+    x /= max(columns - 1, 1)
+    y /= max(rows - 1, 1)
+    z = np.zeros((rows, columns))
+    for k in range(6):
+        fx, fy = rng.uniform(0.5, 6.0, 2)
+        phase = rng.uniform(0, 2 * np.pi, 2)
+        z += np.sin(2 * np.pi * fx * x + phase[0]) * np.cos(2 * np.pi * fy * y + phase[1]) / (k + 1)
+    z += 0.05 * rng.standard_normal((rows, columns))
+    z = (z - z.min()) / (z.max() - z.min())
+    return (low + (high - low) * z).astype(np.float32)
+
+
+def remove(*names):
+    for name in names:
+        try:
+            os.remove(name)
+        except FileNotFoundError:
+            pass
