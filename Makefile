@@ -50,5 +50,13 @@ check: tools-check
 	@echo "clang-tidy"; git ls-files 'src/*.cpp' | xargs -P $(JOBS) -n 4 clang-tidy -p build/check --quiet --warnings-as-errors='*' 2>/dev/null
 	ctest --preset check
 
+# The benchmark table (bench/run.py): the optimised library against GDAL and SciPy.
+BENCH_PYTHON ?= /usr/bin/python3
+bench: tools
+	$(call need,python3-gdal python3-scipy python3-numpy gdal-bin)
+	cmake --preset linux >/dev/null
+	cmake --build --preset linux -j $(JOBS) --target Zoradid32
+	$(BENCH_PYTHON) bench/run.py
+
 clean:
 	rm -rf build
