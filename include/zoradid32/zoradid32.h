@@ -650,6 +650,55 @@ void ZORADID_CALL GRDMSK(const char* GSNAME, int32_t GSNAME_length, const int32_
 void ZORADID_CALL GRDMODIFY(const char* GSNAME, int32_t GSNAME_length, const double* XMIN, const double* DX,
                             const double* YMIN, const double* DY, int32_t* IERR);
 
+/*
+ * IMG2BMP: fills the pixel rows of an existing BMP file (headers and palette written by the
+ * caller; the pixel offset is read from byte 10) from up to four native grids and the
+ * derivative files of the first three. Output cell K (1..NX) of output row n takes grid g's
+ * column (K - 1) IXSKP + IMGIOFF(g) + 1 and row IMGJOFF(g) + 1 + (n - 1) IYSKP, n = NY..1 in
+ * file order (the bottom row first); rows are NX cells of 1 byte (COLDPT 8, NBAND 1 or
+ * IMGSTY 3) or 3 bytes (blue, green, red), padded with 0 to a multiple of 4.
+ *   IMGSTY    in  3 class table CELL(., 4); 4 slope shading from the derivative files; 5, 12
+ *                 colour with sun shading; 6 drape (grid 1 coloured, grid 4 shading); 7
+ *                 ternary (grids 1, 2, 3 red, green, blue; grid 4 brightness); any other: one
+ *                 colour scale. In styles 3, 4, 5, 12 and the single scale grids 1..3 are laid
+ *                 over each other, the lowest-numbered grid with a value deciding a cell.
+ *   INTERSECTDRAPE in  style 6 at 24 bits: 1 also draws cells where one grid has a value.
+ *   DRAPEMETHOD in   style 7: 1 multiplies the colour's brightness by grid 4's, else replaces it.
+ *   DRAPEMINIMUM, DRAPEMAXIMUM, COLDEF, IMGBND  not read.
+ *   INVVID    in  1: cells without value black instead of white.
+ *   T1, T2, T3, CMIN, CMAX in  sun vector; SUN_SX in: 64 slope sines (styles 5, 12).
+ *   COLDPT    in  8 or 24.   NUMCOL in: palette entries (1..256) of the 8-bit scale cells.
+ *   INVCOL, HSTEQU in  4 each: 2 reverses / equalises grid g's scale (entry 1 for the overlay
+ *                 styles, entry g for styles 6 and 7).
+ *   NBAND     in  1: one byte per cell.   NCOLTAB (0..4096), COLTAB (4096 x 3) in: colour table.
+ *   IMGSEL    in  4: 2 = grid g takes part.
+ *   GRDNAMS, DRVNAMS in  up to four names, each followed by a carriage return; an entry under
+ *                 two characters is no name.
+ *   IGR, RGR  in  15 x 4 and 22 x 4 descriptor set: IGR(14..15, g) the size of grid g (and of
+ *                 its derivative file), RGR(14..15, g) display ranges (styles 6, 7).
+ *   NX, NY, IXSKP, IYSKP, IMGIOFF, IMGJOFF in  the window, as above.
+ *   CELL      in  4096 x 5 equalisation tables (columns 0..4; column 4 also the class table).
+ *   DZHIST    in  5 value steps per colour index (0 common, g per grid). ZMIN, ZMAX in: range.
+ *   IMGZOFF   in  4 values added to grid g before scaling (overlay styles).
+ *   BMPNAME   in  the bitmap, opened for reading and writing.
+ *   IERR      out 0; -1 when grid 1 is a byte raster, NX or NY is below 1, NCOLTAB is above
+ *                 4096, NUMCOL lies outside 1..256 where cells are spread over it, the bitmap
+ *                 would exceed 2 GiB or is one of the inputs, or a file that the style reads
+ *                 cannot be opened or is shorter than its descriptor (nothing written in
+ *                 these cases); also -1 after composing when a row read or a write failed.
+ */
+void ZORADID_CALL IMG2BMP(const int32_t* IMGSTY, const int32_t* INTERSECTDRAPE, const int32_t* DRAPEMETHOD,
+                          const float* DRAPEMINIMUM, const float* DRAPEMAXIMUM, const int32_t* INVVID, const float* T1,
+                          const float* T2, const float* T3, const float* CMIN, const float* CMAX, const float* SUN_SX,
+                          const int32_t* COLDPT, const int32_t* INVCOL, const int32_t* NUMCOL, const int32_t* COLDEF,
+                          const int32_t* NBAND, const int32_t* NCOLTAB, const float* COLTAB, const int32_t* IMGSEL,
+                          const char* GRDNAMS, int32_t GRDNAMS_length, const char* DRVNAMS, int32_t DRVNAMS_length,
+                          const int32_t* IGR, const float* RGR, const int32_t* NX, const int32_t* NY,
+                          const int32_t* IXSKP, const int32_t* IYSKP, const int32_t* IMGIOFF, const int32_t* IMGJOFF,
+                          const int32_t* IMGBND, const int32_t* HSTEQU, const int32_t* CELL, const float* DZHIST,
+                          const float* ZMIN, const float* ZMAX, const float* IMGZOFF, const char* BMPNAME,
+                          int32_t BMPNAME_length, int32_t* IERR);
+
 /* -- end of imaging -- */
 
 /* ---------------------------------------------------------------------------------------

@@ -1,14 +1,17 @@
 // Entry points of grid analysis and imaging: each converts its arguments and calls the core.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <span>
 #include <string_view>
+#include <type_traits>
 
 #include "exports/arguments.hpp"
 #include "exports/guard.hpp"
 #include "imaging/analysis/grid_analysis.hpp"
 #include "imaging/bmp/bmp_file.hpp"
+#include "imaging/composition/composition.hpp"
 #include "imaging/editing/grid_subset.hpp"
 #include "imaging/editing/polygon_mask.hpp"
 #include "imaging/points/cubic_convolution.hpp"
@@ -194,5 +197,44 @@ void ZORADID_CALL GRDMODIFY(const char* GSNAME, int32_t GSNAME_length, const dou
 }
 
 // ---- end of point values and grid editing ----
+
+
+// ---- Image composition ----
+
+void ZORADID_CALL IMG2BMP(const int32_t* IMGSTY, const int32_t* INTERSECTDRAPE, const int32_t* DRAPEMETHOD,
+                          const float* DRAPEMINIMUM, const float* DRAPEMAXIMUM, const int32_t* INVVID, const float* T1,
+                          const float* T2, const float* T3, const float* CMIN, const float* CMAX, const float* SUN_SX,
+                          const int32_t* COLDPT, const int32_t* INVCOL, const int32_t* NUMCOL, const int32_t* COLDEF,
+                          const int32_t* NBAND, const int32_t* NCOLTAB, const float* COLTAB, const int32_t* IMGSEL,
+                          const char* GRDNAMS, int32_t GRDNAMS_length, const char* DRVNAMS, int32_t DRVNAMS_length,
+                          const int32_t* IGR, const float* RGR, const int32_t* NX, const int32_t* NY,
+                          const int32_t* IXSKP, const int32_t* IYSKP, const int32_t* IMGIOFF, const int32_t* IMGJOFF,
+                          const int32_t* IMGBND, const int32_t* HSTEQU, const int32_t* CELL, const float* DZHIST,
+                          const float* ZMIN, const float* ZMAX, const float* IMGZOFF, const char* BMPNAME,
+                          int32_t BMPNAME_length, int32_t* IERR) {
+    (void)DRAPEMINIMUM, (void)DRAPEMAXIMUM, (void)COLDEF, (void)IMGBND;  // not read
+    *IERR = status_of([&] {
+        const auto four = [](const auto* values) {
+            std::array<std::remove_cv_t<std::remove_pointer_t<decltype(values)>>, imaging::composed_grids> out{};
+            std::copy_n(values, out.size(), out.begin());
+            return out;
+        };
+        const imaging::CompositionLook look{*IMGSTY, *INTERSECTDRAPE, *DRAPEMETHOD, *INVVID, *COLDPT, *NUMCOL, *NBAND,
+                                            {*T1, *T2, *T3, *CMIN, *CMAX}, std::span<const float, 64>(SUN_SX, 64),
+                                            *NCOLTAB, COLTAB};
+        imaging::CompositionGrids grids{four(IMGSEL), four(INVCOL), four(HSTEQU), four(IMGIOFF), four(IMGJOFF),
+                                        four(IMGZOFF), {}, {}, {CELL, std::size_t{5} * imaging::composition_levels},
+                                        {}, *ZMIN, *ZMAX, text(GRDNAMS, GRDNAMS_length), text(DRVNAMS, DRVNAMS_length)};
+        for (int g = 0; g < imaging::composed_grids; ++g) {
+            const auto d = Descriptor<float>::load_column(IGR, RGR, g);
+            grids.igr[static_cast<std::size_t>(g)] = d.ints;
+            grids.rgr[static_cast<std::size_t>(g)] = d.reals;
+        }
+        std::copy_n(DZHIST, grids.step.size(), grids.step.begin());
+        imaging::IMG2BMP(look, grids, {*NX, *NY, *IXSKP, *IYSKP}, file_name(BMPNAME, BMPNAME_length));
+    });
+}
+
+// ---- end of image composition ----
 
 }  // extern "C"
