@@ -3,11 +3,11 @@
 #include <string_view>
 
 #include "platform/number_syntax.hpp"
-#include "zoradid32/conversions.hpp"
 #include "reading/headers/header_fields.hpp"
 #include "reading/headers/header_lines.hpp"
 #include "reading/headers/header_parser.hpp"
 #include "reading/headers/header_status.hpp"
+#include "zoradid32/conversions.hpp"
 
 namespace zoradid::reading::headers {
 namespace {
@@ -66,10 +66,17 @@ void parse(HeaderContext<Real>& context) {
     }
     reals.file_null = static_cast<Real>(encoded_null);
     switch (ints.value_type) {
-        case 1: reals.divisor = 63; break;
-        case 2: reals.divisor = 4000; break;
-        case 3: reals.divisor = 250000; break;
-        default: fail(bad_code_length);
+        case 1:
+            reals.divisor = 63;
+            break;
+        case 2:
+            reals.divisor = 4000;
+            break;
+        case 3:
+            reals.divisor = 250000;
+            break;
+        default:
+            fail(bad_code_length);
     }
     reals.mean = reals.deviation = reals.file_null;
     if (reals.cell_x == 0 || reals.cell_y == 0) fail(header_status::not_identified);  // no spacing of nodes

@@ -11,7 +11,7 @@
 namespace zoradid::reading::headers {
 namespace {
 
-constexpr std::size_t label_width = 4;        // row label at the start of every row line
+constexpr std::size_t label_width = 4;         // row label at the start of every row line
 constexpr std::size_t compressed_width = 124;  // significant characters after the label
 constexpr std::array<std::size_t, 3> plain_codes_per_line{124, 62, 41};
 constexpr char repeat_marker = '~';

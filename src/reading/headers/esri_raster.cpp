@@ -57,8 +57,7 @@ void parse(HeaderContext<Real>& context) {
     HeaderLine<256> line;
     while (line.read(handle)) {
         const std::string_view raw = line.text();
-        if (raw.front() == '#' || raw.front() == ';' || raw.find_first_not_of(' ') == std::string_view::npos)
-            continue;
+        if (raw.front() == '#' || raw.front() == ';' || raw.find_first_not_of(' ') == std::string_view::npos) continue;
         line.clean();
         const std::string_view text = line.text();
         const auto blank = text.find(' ');
@@ -75,15 +74,33 @@ void parse(HeaderContext<Real>& context) {
         for (const auto& entry : keys) {
             if (!word.starts_with(entry.text)) continue;
             switch (entry.key) {
-                case Key::columns: ints.columns = integer(); break;
-                case Key::rows: ints.rows = integer(); break;
-                case Key::bands: ints.bands = integer(); break;
-                case Key::bits: ints.value_type = integer(); break;
-                case Key::skip_bytes: ints.data_offset = integer(); break;
-                case Key::cell_size: reals.cell_x = reals.cell_y = real(); break;
-                case Key::x_size: reals.cell_x = real(); break;
-                case Key::y_size: reals.cell_y = real(); break;
-                case Key::upper_left_x: reals.x_min = real(); break;
+                case Key::columns:
+                    ints.columns = integer();
+                    break;
+                case Key::rows:
+                    ints.rows = integer();
+                    break;
+                case Key::bands:
+                    ints.bands = integer();
+                    break;
+                case Key::bits:
+                    ints.value_type = integer();
+                    break;
+                case Key::skip_bytes:
+                    ints.data_offset = integer();
+                    break;
+                case Key::cell_size:
+                    reals.cell_x = reals.cell_y = real();
+                    break;
+                case Key::x_size:
+                    reals.cell_x = real();
+                    break;
+                case Key::y_size:
+                    reals.cell_y = real();
+                    break;
+                case Key::upper_left_x:
+                    reals.x_min = real();
+                    break;
                 case Key::upper_left_y:
                     reals.y_max = real();
                     upper_left_y_seen = true;

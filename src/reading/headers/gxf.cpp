@@ -13,8 +13,23 @@ namespace {
 
 constexpr int32_t header_ended = -2006;  // a keyword line missing, or the TRANSFORM value or scale bad
 
-enum class Keyword { points, rows, pt_separation, rw_separation, rotation, sense, gtype, x_origin, y_origin,
-                     z_minimum, z_maximum, transform, dummy, grid, none };
+enum class Keyword {
+    points,
+    rows,
+    pt_separation,
+    rw_separation,
+    rotation,
+    sense,
+    gtype,
+    x_origin,
+    y_origin,
+    z_minimum,
+    z_maximum,
+    transform,
+    dummy,
+    grid,
+    none
+};
 
 struct KeywordEntry {
     std::string_view text;  // sought right after the "#" and any blanks
@@ -24,13 +39,20 @@ struct KeywordEntry {
 
 // Tried in this order; the first whose text begins the keyword decides.
 constexpr std::array<KeywordEntry, 14> keywords{{
-    {"POINTS", Keyword::points, -2701},      {"ROWS", Keyword::rows, -2702},
-    {"PTSEP", Keyword::pt_separation, -2703}, {"RWSEP", Keyword::rw_separation, -2704},
-    {"ROT", Keyword::rotation, -2705},       {"SENSE", Keyword::sense, -2706},
-    {"GTYPE", Keyword::gtype, -2707},        {"XOR", Keyword::x_origin, -2708},
-    {"YOR", Keyword::y_origin, -2709},       {"ZMIN", Keyword::z_minimum, -2710},
-    {"ZMAX", Keyword::z_maximum, -2713},     {"TRANSF", Keyword::transform, header_ended},
-    {"DUMMY", Keyword::dummy, -2714},        {"GRID", Keyword::grid, 0},
+    {"POINTS", Keyword::points, -2701},
+    {"ROWS", Keyword::rows, -2702},
+    {"PTSEP", Keyword::pt_separation, -2703},
+    {"RWSEP", Keyword::rw_separation, -2704},
+    {"ROT", Keyword::rotation, -2705},
+    {"SENSE", Keyword::sense, -2706},
+    {"GTYPE", Keyword::gtype, -2707},
+    {"XOR", Keyword::x_origin, -2708},
+    {"YOR", Keyword::y_origin, -2709},
+    {"ZMIN", Keyword::z_minimum, -2710},
+    {"ZMAX", Keyword::z_maximum, -2713},
+    {"TRANSF", Keyword::transform, header_ended},
+    {"DUMMY", Keyword::dummy, -2714},
+    {"GRID", Keyword::grid, 0},
 }};
 
 // A keyword line is "#", optional blanks, then the keyword; any other line is not one.
@@ -89,21 +111,48 @@ void parse(HeaderContext<Real>& context) {
         const auto integer = [&] { return platform::parse_c_integer(value); };
         const auto real = [&] { return static_cast<Real>(platform::parse_c_real(value)); };
         switch (entry->keyword) {
-            case Keyword::points: ints.columns = integer(); break;
-            case Keyword::rows: ints.rows = integer(); break;
-            case Keyword::pt_separation: reals.cell_x = real(); break;
-            case Keyword::rw_separation: reals.cell_y = real(); break;
-            case Keyword::rotation: reals.rotation = real(); break;
-            case Keyword::sense: ints.orientation = integer(); break;
-            case Keyword::gtype: ints.value_type = integer(); break;
-            case Keyword::x_origin: reals.x_min = real(); break;
-            case Keyword::y_origin: reals.y_min = real(); break;
-            case Keyword::z_minimum: reals.data_min = real(); break;
-            case Keyword::z_maximum: reals.data_max = real(); break;
-            case Keyword::transform: read_transform(value, reals); break;
-            case Keyword::dummy: reals.file_null = real(); break;
+            case Keyword::points:
+                ints.columns = integer();
+                break;
+            case Keyword::rows:
+                ints.rows = integer();
+                break;
+            case Keyword::pt_separation:
+                reals.cell_x = real();
+                break;
+            case Keyword::rw_separation:
+                reals.cell_y = real();
+                break;
+            case Keyword::rotation:
+                reals.rotation = real();
+                break;
+            case Keyword::sense:
+                ints.orientation = integer();
+                break;
+            case Keyword::gtype:
+                ints.value_type = integer();
+                break;
+            case Keyword::x_origin:
+                reals.x_min = real();
+                break;
+            case Keyword::y_origin:
+                reals.y_min = real();
+                break;
+            case Keyword::z_minimum:
+                reals.data_min = real();
+                break;
+            case Keyword::z_maximum:
+                reals.data_max = real();
+                break;
+            case Keyword::transform:
+                read_transform(value, reals);
+                break;
+            case Keyword::dummy:
+                reals.file_null = real();
+                break;
             case Keyword::grid:
-            case Keyword::none: break;
+            case Keyword::none:
+                break;
         }
     }
 

@@ -45,8 +45,8 @@ bool GXFCMP(platform::TextReader& reader, int32_t code_length, std::span<int32_t
                 expecting_count = false;
             } else {
                 const int32_t value = all_of(code, '!') ? gxf_null_code : base90(code);
-                const auto copies = std::min<std::size_t>(static_cast<std::size_t>(std::max(repeat, 0)),
-                                                          values.size() - next);
+                const auto copies =
+                    std::min<std::size_t>(static_cast<std::size_t>(std::max(repeat, 0)), values.size() - next);
                 std::fill_n(values.begin() + static_cast<std::ptrdiff_t>(next), copies, value);
                 next += copies;
                 repeat = 1;

@@ -21,8 +21,8 @@
 namespace zoradid::reading::headers {
 namespace {
 
-constexpr int32_t bad_file = -3001;  // cut short, another version, or an unknown type
-constexpr int32_t no_grid = -3002;   // no grid the library can read
+constexpr int32_t bad_file = -3001;      // cut short, another version, or an unknown type
+constexpr int32_t no_grid = -3002;       // no grid the library can read
 constexpr float netcdf_null = -1.0e30f;  // null value when "z" gives no "_FillValue"
 constexpr int32_t dimension_list_tag = 10;
 constexpr int32_t variable_list_tag = 11;
@@ -85,12 +85,18 @@ private:
 // Value `index` of a block of values of `type`, as a double; text has none.
 double value_at(const ByteView& values, int32_t type, std::size_t index) {
     switch (type) {
-        case nc_byte: return static_cast<int8_t>(values.byte(index));
-        case nc_short: return values.big<int16_t>(2 * index);
-        case nc_int: return values.big<int32_t>(4 * index);
-        case nc_float: return values.big<float>(4 * index);
-        case nc_double: return values.big<double>(8 * index);
-        default: return 0;
+        case nc_byte:
+            return static_cast<int8_t>(values.byte(index));
+        case nc_short:
+            return values.big<int16_t>(2 * index);
+        case nc_int:
+            return values.big<int32_t>(4 * index);
+        case nc_float:
+            return values.big<float>(4 * index);
+        case nc_double:
+            return values.big<double>(8 * index);
+        default:
+            return 0;
     }
 }
 

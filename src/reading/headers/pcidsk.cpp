@@ -12,13 +12,13 @@ namespace zoradid::reading::headers {
 namespace {
 
 constexpr int64_t block_size = 512;
-constexpr int32_t cut_short = -1006;     // the file ends inside a header structure
+constexpr int32_t cut_short = -1006;  // the file ends inside a header structure
 constexpr int32_t no_geo_segment = -2008;
 constexpr int32_t not_polynomial = -2009;
 constexpr std::size_t channel_header_size = 1024;
 constexpr std::size_t slot_size = 32;  // segment pointer slots, 16 to a block
 constexpr std::size_t coefficient_width = 26;
-constexpr std::size_t x_coefficients_at = 212;   // in the GEO segment's data
+constexpr std::size_t x_coefficients_at = 212;  // in the GEO segment's data
 constexpr std::size_t y_coefficients_at = 1642;
 constexpr std::size_t coefficient_count = 55;
 
@@ -100,7 +100,7 @@ void parse(HeaderContext<Real>& context) {
         const int channels = std::clamp(ints.bands, 0, band_texts);
         for (int b = 0; b < channels; ++b) {
             const Bytes channel = file.read_bytes(block_start(channel_header_block) + b * int64_t{channel_header_size},
-                                                 band_text_length, cut_short);
+                                                  band_text_length, cut_short);
             const auto bytes = channel.bytes();
             std::transform(bytes.begin(), bytes.end(), band_text(b).begin(),
                            [](std::byte c) { return static_cast<char>(c); });

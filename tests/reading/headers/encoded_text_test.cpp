@@ -34,7 +34,12 @@ struct EncodedHeader {
     std::string text() const {
         // Blanks after the fields make any cut file long enough to be recognised.
         std::string out = fields({{1, "$$GRID$$"}, {9, columns}, {13, rows}, {29, layout}, {130, " "}}) + "\r\n";
-        out += fields({{1, "header"}, {15, code_length}, {19, free_lines}, {41, west}, {51, north}, {71, east},
+        out += fields({{1, "header"},
+                       {15, code_length},
+                       {19, free_lines},
+                       {41, west},
+                       {51, north},
+                       {71, east},
                        {81, south}}) +
                "\r\n";
         for (int i = 0; i < std::stoi(free_lines); ++i) out += " \r\n";
@@ -103,8 +108,8 @@ TEST(EncodedTextHeader, FailureCodes) {
         return at;
     };
     // Cut after n lines, or with an empty line in place of line n + 1.
-    for (const auto& [lines, status] : std::vector<std::pair<int, int32_t>>{{1, -2024}, {2, -2025}, {3, -2025},
-                                                                            {4, -2026}}) {
+    for (const auto& [lines, status] :
+         std::vector<std::pair<int, int32_t>>{{1, -2024}, {2, -2025}, {3, -2025}, {4, -2026}}) {
         EXPECT_EQ(read_header<float>(dir.write("c.txt", full.substr(0, line_end(lines)))).status, status) << lines;
         const std::string emptied = full.substr(0, line_end(lines)) + "\r\n" + full.substr(line_end(lines + 1));
         EXPECT_EQ(read_header<float>(dir.write("c.txt", emptied)).status, status) << lines;
@@ -150,7 +155,11 @@ TEST_F(EncodedRows, CompressedRowsExpandRepeats) {
     auto in = reader(crlf_lines({"   1ab~#cd   ", "   1", "   1ef~ gh", "   2ij"}));
     std::string row(2 * 9, '?');
     ASSERT_TRUE(DDGRID(in, 0, 2, row));
-    EXPECT_EQ(row, "ababababab" "cd" "efef" "gh");
+    EXPECT_EQ(row,
+              "ababababab"
+              "cd"
+              "efef"
+              "gh");
     std::string next(2, '?');
     ASSERT_TRUE(DDGRID(in, 0, 2, next));
     EXPECT_EQ(next, "ij");
@@ -178,8 +187,7 @@ TEST_F(EncodedRows, EmptyRowReadsNothingAndEndOfFileFails) {
 
 TEST(EncodedCodes, DecodeOnTheHeaderScale) {
     std::vector<float> values(4);
-    decode_encoded_codes(std::string("::;:zz"), 2, EncodedScale{0, 4000, 4000},
-                         std::span(values).first(3));
+    decode_encoded_codes(std::string("::;:zz"), 2, EncodedScale{0, 4000, 4000}, std::span(values).first(3));
     EXPECT_EQ(values[0], 0);
     EXPECT_EQ(values[1], 64);
     EXPECT_EQ(values[2], null_value);

@@ -31,8 +31,7 @@ std::string ers_header(const std::string& registration = "", const std::string& 
            "\t\tDatum = \"RAW\"\n"
            "\t\tCoordinateType = EN\n"
            "\tCoordinateSpace End\n" +
-           extra + "  rasterinfo begin\n" +
-           cell_info +
+           extra + "  rasterinfo begin\n" + cell_info +
            "    NullCellValue= -9999\n"
            "\t\tCellInfo Begin\n"
            "\t\t\tXdimension =    10\n"
@@ -160,8 +159,8 @@ TEST(ErMapperHeader, TooFewKeywordsFail) {
     in.rgr[1] = 77;  // RGR(2)
     in.igr[8] = 6;   // IGR(9)
     // Seven counted lines remain without NrOfLines; without NullCellValue too, six.
-    const std::string header = without_line(ers_header("", "CellType = Signed16BitInteger\nByteOrder = MSBFirst\n"),
-                                            "NrOfLines");
+    const std::string header =
+        without_line(ers_header("", "CellType = Signed16BitInteger\nByteOrder = MSBFirst\n"), "NrOfLines");
     const auto still = read_header(dir.write("a.ers", header), in);
     EXPECT_EQ(still.status, 0);
     EXPECT_EQ(still.descriptor().ints.rows, 6);

@@ -44,8 +44,7 @@ TEST(EsriRasterHeader, WithoutCornersTheSouthIsOne) {
     TempDir dir;
     HeaderCall<double> in;
     in.rgr[0] = -7;  // RGR(1) stays the caller's
-    const auto call = read_header(
-        raster(dir, "NCOLS 3\nNROWS 2\nNBANDS 4\nNBITS 16\nSKIPBYTES 12\nCELLSIZE 25\n"), in);
+    const auto call = read_header(raster(dir, "NCOLS 3\nNROWS 2\nNBANDS 4\nNBITS 16\nSKIPBYTES 12\nCELLSIZE 25\n"), in);
     ASSERT_EQ(call.status, 0);
     const auto d = call.descriptor();
     EXPECT_EQ(d.reals.cell_x, 25);
@@ -64,8 +63,8 @@ TEST(EsriRasterHeader, FailureCodes) {
     const std::string rest = "NBANDS 1\nXDIM 1\nYDIM 1\n";
     const std::vector<std::pair<std::string, int32_t>> cases{
         {"NCOLS 3\n" + rest, -2019},
-        {"NCOLS=3\nNROWS 2\n" + rest, -2019},            // the value is the word after the first blank
-        {"\nNCOLS 3\nNROWS 2\n" + rest, -2019},          // an empty line ends the header
+        {"NCOLS=3\nNROWS 2\n" + rest, -2019},    // the value is the word after the first blank
+        {"\nNCOLS 3\nNROWS 2\n" + rest, -2019},  // an empty line ends the header
         {"NCOLS 3\nNROWS 2\nNBANDS 1\nXDIM 1\n", -2020},
         {"NCOLS 3\nNROWS 2\nNBANDS 1\nCELLSIZE -1\n", -2020},
         {"NCOLS 3\nNROWS 2\nXDIM 1\nYDIM 1\n", -2021},

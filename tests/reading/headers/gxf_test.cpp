@@ -6,8 +6,8 @@
 
 #include "platform/text_reader.hpp"
 #include "reading/headers/gxf_rows.hpp"
-#include "support/temp_dir.hpp"
 #include "reading/headers/header_call.hpp"
+#include "support/temp_dir.hpp"
 
 namespace zoradid::testing {
 namespace {
@@ -15,10 +15,10 @@ namespace {
 using reading::headers::GXFCMP;
 
 // A GXF file as the library's own writer makes one.
-const std::string written_gxf = crlf_lines({"#POINTS", "3", "#ROWS", "2", "#PTSEPARATION", "10", "#RWSEPARATION",
-                                            "20", "#ROTATION", "15", "#SENSE", "1", "#XORIGIN", "100", "#YORIGIN",
-                                            "-200", "#ZMINIMUM", "-5", "#ZMAXIMUM", "7.5", "#DUMMY", "-9999",
-                                            "#GRID", "1 2 3", "4 5 6"});
+const std::string written_gxf = crlf_lines(
+    {"#POINTS", "3",     "#ROWS",    "2",     "#PTSEPARATION", "10",   "#RWSEPARATION", "20", "#ROTATION", "15",
+     "#SENSE",  "1",     "#XORIGIN", "100",   "#YORIGIN",      "-200", "#ZMINIMUM",     "-5", "#ZMAXIMUM", "7.5",
+     "#DUMMY",  "-9999", "#GRID",    "1 2 3", "4 5 6"});
 
 TEST(GxfHeader, ReadsWhatTheWriterWrites) {
     TempDir dir;
@@ -53,8 +53,8 @@ TEST(GxfHeader, ReadsWhatTheWriterWrites) {
 
 TEST(GxfHeader, KeywordsAreCaseFreeAndDefaultsStand) {
     TempDir dir;
-    const auto call = read_header<float>(
-        dir.write("grid.gxf", crlf_lines({"  #points", "4", "#  Rows", "5", "#Grid"})));
+    const auto call =
+        read_header<float>(dir.write("grid.gxf", crlf_lines({"  #points", "4", "#  Rows", "5", "#Grid"})));
     ASSERT_EQ(call.status, 0);
     const auto d = call.descriptor();
     EXPECT_EQ(d.ints.columns, 4);
@@ -70,9 +70,9 @@ TEST(GxfHeader, KeywordsAreCaseFreeAndDefaultsStand) {
 // Only a line that begins with "#" and the keyword is a keyword line.
 TEST(GxfHeader, KeywordTextElsewhereInALineIsNoKeyword) {
     TempDir dir;
-    const auto call = read_header<float>(dir.write(
-        "grid.gxf", crlf_lines({"#TITLE", "Proterozoic ROWS and POINTS", "#MAP_DATUM_TRANSFORM", "NAD27,0,0,0",
-                                "#POINTS", "3", "#ROWS", "2", "#PRJ_ROT", "8", "#GRID"})));
+    const auto call = read_header<float>(
+        dir.write("grid.gxf", crlf_lines({"#TITLE", "Proterozoic ROWS and POINTS", "#MAP_DATUM_TRANSFORM",
+                                          "NAD27,0,0,0", "#POINTS", "3", "#ROWS", "2", "#PRJ_ROT", "8", "#GRID"})));
     ASSERT_EQ(call.status, 0);
     const auto d = call.descriptor();
     EXPECT_EQ(d.ints.columns, 3);
@@ -105,9 +105,8 @@ TEST(GxfHeader, TransformScalesTheRangeThatIsAvailable) {
 TEST(GxfHeader, StoredByColumnsExchangesCountsAndSpacings) {
     TempDir dir;
     const auto header = [&](const char* sense) {
-        return read_header<float>(dir.write("c.gxf", crlf_lines({"#POINTS", "200", "#ROWS", "100", "#PTSEPARATION",
-                                                                 "2", "#RWSEPARATION", "5", "#SENSE", sense,
-                                                                 "#GRID"})))
+        return read_header<float>(dir.write("c.gxf", crlf_lines({"#POINTS", "200", "#ROWS", "100", "#PTSEPARATION", "2",
+                                                                 "#RWSEPARATION", "5", "#SENSE", sense, "#GRID"})))
             .descriptor();
     };
     for (const char* sense : {"-1", "2"}) {
@@ -158,7 +157,8 @@ TEST(GxfHeader, FailureCodes) {
 
 TEST(GxfHeader, BlankLinesAreNotEmpty) {
     TempDir dir;
-    const auto call = read_header<float>(dir.write("b.gxf", crlf_lines({"   ", "#POINTS", "  ", "#ROWS", "2", "#GRID"})));
+    const auto call =
+        read_header<float>(dir.write("b.gxf", crlf_lines({"   ", "#POINTS", "  ", "#ROWS", "2", "#GRID"})));
     EXPECT_EQ(call.status, 0);
     EXPECT_EQ(call.descriptor().ints.columns, 0);
 }

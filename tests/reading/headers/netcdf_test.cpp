@@ -50,11 +50,21 @@ struct NcAttribute {
             out.put(static_cast<int32_t>(values.size()));
             for (const double v : values) {
                 switch (type) {
-                    case nc_byte: out.put(static_cast<int8_t>(v)); break;
-                    case nc_short: out.put(static_cast<int16_t>(v)); break;
-                    case nc_int: out.put(static_cast<int32_t>(v)); break;
-                    case nc_float: out.put(static_cast<float>(v)); break;
-                    default: out.put(v); break;
+                    case nc_byte:
+                        out.put(static_cast<int8_t>(v));
+                        break;
+                    case nc_short:
+                        out.put(static_cast<int16_t>(v));
+                        break;
+                    case nc_int:
+                        out.put(static_cast<int32_t>(v));
+                        break;
+                    case nc_float:
+                        out.put(static_cast<float>(v));
+                        break;
+                    default:
+                        out.put(v);
+                        break;
                 }
             }
         }
@@ -136,7 +146,10 @@ NcFile coards_grid() {
     f.globals = {text_attribute("Conventions", "COARDS/CF-1.0"), text_attribute("title", "test grid")};
     f.variables = {
         {"x", {0}, {numbers("actual_range", nc_double, {0, 30})}, nc_double, {0, 10, 20, 30}},
-        {"y", {1}, {text_attribute("units", "m"), numbers("actual_range", nc_double, {-20, 0})}, nc_double,
+        {"y",
+         {1},
+         {text_attribute("units", "m"), numbers("actual_range", nc_double, {-20, 0})},
+         nc_double,
          {0, -10, -20}},
         {"z",
          {1, 0},
@@ -304,8 +317,10 @@ TEST(NetcdfHeader, FailureCodes) {
     add(-3002, [](NcFile& f) { f.dimensions[0].second = 1; });
     add(-3002, [](NcFile& f) { f.variables[0].name = "lon"; });  // no extents for the columns
     add(-3002, [](NcFile& f) { f.globals[0].text = "coards"; });
-    add(-3002, [](NcFile& f) { f.variables.erase(f.variables.begin() + 3); }, range_grid());
-    add(-3002, [](NcFile& f) { f.variables[4].type = nc_short; }, range_grid());
+    add(
+        -3002, [](NcFile& f) { f.variables.erase(f.variables.begin() + 3); }, range_grid());
+    add(
+        -3002, [](NcFile& f) { f.variables[4].type = nc_short; }, range_grid());
     add(-1005, [](NcFile& f) { f.variables[0].attributes[0].values = {5, 5}; });
     for (std::size_t k = 0; k < cases.size(); ++k) {
         HeaderCall<float> in;
