@@ -41,6 +41,45 @@ NumberText real_text(float value, int32_t width, int32_t decimals) {
     return out;
 }
 
+std::size_t put_real_field(float value, int32_t width, int32_t decimals, char* out) {
+    static constexpr std::array<double, 9> scale = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+    const double magnitude = std::fabs(static_cast<double>(value));
+    // The fixed form: decimals 1..8 and |value| below 10^(width - decimals - 3), at most 10^12.
+    const int32_t whole_digits = width - decimals - 3;
+    if (decimals >= 1 && decimals <= 8 && width <= 32 && whole_digits >= 0 && whole_digits <= 12 &&
+        magnitude < std::pow(10.0, whole_digits)) {
+        const auto unit = static_cast<uint64_t>(scale[static_cast<std::size_t>(decimals)]);
+        // As format_real rounds: the exact product, halves away from zero.
+        const auto scaled = static_cast<uint64_t>(std::round(magnitude * scale[static_cast<std::size_t>(decimals)]));
+        uint64_t whole = scaled / unit;
+        uint64_t fraction = scaled % unit;
+        std::array<char, 40> text{};
+        std::size_t at = text.size();
+        for (int32_t d = 0; d < decimals; ++d) {
+            text[--at] = static_cast<char>('0' + fraction % 10);
+            fraction /= 10;
+        }
+        text[--at] = '.';
+        do {
+            text[--at] = static_cast<char>('0' + whole % 10);
+            whole /= 10;
+        } while (whole != 0);
+        if (value < 0 && scaled != 0) text[--at] = '-';
+        const std::size_t length = text.size() - at;
+        const std::size_t field = static_cast<std::size_t>(width);
+        std::size_t written = 0;
+        if (length < field) {
+            std::fill_n(out, field - length, ' ');
+            written = field - length;
+        }
+        std::copy_n(text.data() + at, length, out + written);
+        return written + length;
+    }
+    const NumberText text = real_text(value, width, decimals);
+    std::copy_n(text.chars.data(), text.length, out);
+    return text.length;
+}
+
 NumberText integer_text(int32_t value) {
     NumberText out;
     out.length = reading::format_integer(value, std::span<char, 12>(out.chars.data(), 12));

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "reading/text/number_format.hpp"
 #include "writing/number_text.hpp"
 #include "zoradid32/byte_view.hpp"
 #include "zoradid32/conversions.hpp"
@@ -93,19 +94,29 @@ void RowEncoder::write(std::span<const float> row, float y, int32_t number) {
 }
 
 void RowEncoder::write_text_values(std::span<const float> row) {
+    // A line of five fields is assembled and handed over at once.
+    std::array<char, values_per_line * reading::real_text_capacity + 2> line{};
+    std::size_t used = 0;
     std::size_t in_line = 0;
     for (const float v : row) {
         if (is_null(v)) {
-            out_.put(null_text_);
+            std::copy(null_text_.begin(), null_text_.end(), line.data() + used);
+            used += null_text_.size();
         } else {
-            out_.put(real_text(v, 14, 6).view());
+            used += put_real_field(v, 14, 6, line.data() + used);
         }
         if (++in_line == values_per_line) {
-            out_.put("\r\n");
-            in_line = 0;
+            line[used++] = '\r';
+            line[used++] = '\n';
+            out_.put(std::string_view(line.data(), used));
+            used = in_line = 0;
         }
     }
-    if (in_line != 0) out_.put("\r\n");
+    if (in_line != 0) {
+        line[used++] = '\r';
+        line[used++] = '\n';
+        out_.put(std::string_view(line.data(), used));
+    }
 }
 
 void RowEncoder::write_encoded(std::span<const float> row, int32_t number) {
@@ -147,7 +158,8 @@ void RowEncoder::write_points(std::span<const float> row, float y) {
         if (null) {
             out_.put(null_text_);
         } else {
-            out_.put(real_text(v, 14, 6).view());
+            std::array<char, reading::real_text_capacity> field{};
+            out_.put(std::string_view(field.data(), put_real_field(v, 14, 6, field.data())));
         }
         out_.put("\r\n");
     }
