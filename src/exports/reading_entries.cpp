@@ -74,8 +74,8 @@ template <class Real>
 int32_t grid_header(const char* GRID, int32_t GRID_length, int32_t* IGR, Real* RGR, char* PIXSTR) {
     return status_of([&] {
         auto descriptor = Descriptor<Real>::load(IGR, RGR);
-        const std::span<char> texts =
-            PIXSTR == nullptr ? std::span<char>{} : std::span(PIXSTR, static_cast<std::size_t>(band_texts * band_text_length));
+        constexpr auto texts_size = static_cast<std::size_t>(band_texts) * band_text_length;
+        const std::span<char> texts = PIXSTR == nullptr ? std::span<char>{} : std::span(PIXSTR, texts_size);
         const int32_t result = reading::headers::read_grid_header(text(GRID, GRID_length), descriptor, texts);
         descriptor.store(IGR, RGR);
         if (result != status::ok) fail(result);

@@ -21,9 +21,9 @@ struct Keyword {
 
 // Tested in this order; the first fragment found decides.
 constexpr std::array keywords{
-    Keyword{"NCOLS", Field::columns},     Keyword{"NROWS", Field::rows},        Keyword{"CELLSIZE", Field::cell_size},
-    Keyword{"XLLCEN", Field::x_centre},   Keyword{"YLLCEN", Field::y_centre},   Keyword{"XLLCOR", Field::x_corner},
-    Keyword{"YLLCOR", Field::y_corner},   Keyword{"NODATA", Field::null},
+    Keyword{"NCOLS", Field::columns},   Keyword{"NROWS", Field::rows},      Keyword{"CELLSIZE", Field::cell_size},
+    Keyword{"XLLCEN", Field::x_centre}, Keyword{"YLLCEN", Field::y_centre}, Keyword{"XLLCOR", Field::x_corner},
+    Keyword{"YLLCOR", Field::y_corner}, Keyword{"NODATA", Field::null},
 };
 
 // The last origin line of an axis: its value, and whether it names a cell centre.
@@ -75,14 +75,30 @@ void scan(HeaderContext<Real>& context) {
         const std::string_view value = value_text(text);
         const auto real = [&] { return stored<Real>(platform::parse_c_real(value)); };
         switch (keyword->field) {
-            case Field::columns: ints.columns = platform::parse_c_integer(value); break;
-            case Field::rows: ints.rows = platform::parse_c_integer(value); break;
-            case Field::cell_size: r.cell_x = r.cell_y = real(); break;
-            case Field::x_centre: x_origin = Origin<Real>{real(), true}; break;
-            case Field::y_centre: y_origin = Origin<Real>{real(), true}; break;
-            case Field::x_corner: x_origin = Origin<Real>{real(), false}; break;
-            case Field::y_corner: y_origin = Origin<Real>{real(), false}; break;
-            case Field::null: r.file_null = real(); break;
+            case Field::columns:
+                ints.columns = platform::parse_c_integer(value);
+                break;
+            case Field::rows:
+                ints.rows = platform::parse_c_integer(value);
+                break;
+            case Field::cell_size:
+                r.cell_x = r.cell_y = real();
+                break;
+            case Field::x_centre:
+                x_origin = Origin<Real>{real(), true};
+                break;
+            case Field::y_centre:
+                y_origin = Origin<Real>{real(), true};
+                break;
+            case Field::x_corner:
+                x_origin = Origin<Real>{real(), false};
+                break;
+            case Field::y_corner:
+                y_origin = Origin<Real>{real(), false};
+                break;
+            case Field::null:
+                r.file_null = real();
+                break;
         }
     }
 

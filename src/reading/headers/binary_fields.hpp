@@ -19,6 +19,9 @@ inline double double_at(const ByteView& view, std::size_t offset) {
     return DECODE_VULCAN_BINARY(std::span<const std::byte, 8>(field.data(), 8), least_significant_first);
 }
 
+// A byte taken as a signed 8-bit number.
+constexpr int32_t signed_byte(uint8_t byte) { return byte < 128 ? byte : byte - 256; }
+
 // A value as RGR of width Real holds it: rounded to single precision in GRDRDH.
 template <class Real>
 constexpr Real stored(double value) {

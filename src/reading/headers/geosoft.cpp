@@ -91,8 +91,8 @@ void geosoft_binary(HeaderContext<Real>& context) {
 
     ints.data_offset = geosoft_data_offset;
     // Element size: byte 0 the bytes per value; byte 1 marks a compressed grid.
-    ints.value_type = static_cast<int8_t>(header.byte(0));
-    if (static_cast<int8_t>(header.byte(1)) > 0) ints.value_type = -ints.value_type;
+    ints.value_type = signed_byte(header.byte(0));
+    if (signed_byte(header.byte(1)) > 0) ints.value_type = -ints.value_type;
     ints.orientation = header.little<int32_t>(16);
     ints.sign_class = header.little<int32_t>(4);
     if (ints.sign_class == 3)

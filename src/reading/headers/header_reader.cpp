@@ -72,14 +72,9 @@ void read_header(std::string_view grid, Descriptor<Real>& descriptor, std::span<
     common_defaults(descriptor.reals);
     if (format == nullptr) return;  // a preset code without a parser: the defaults alone
 
-    HeaderContext<Real> context{name,
-                                source_name,
-                                source ? &*source : nullptr,
-                                found.buffer.bytes(),
-                                found.surfer_tag,
-                                descriptor,
-                                band_texts,
-                                found.content_test};
+    HeaderContext<Real> context{
+        name,       source_name, source ? &*source : nullptr, found.buffer.bytes(), found.surfer_tag,
+        descriptor, band_texts,  found.content_test};
     format->parse(context);
 }
 

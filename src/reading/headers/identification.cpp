@@ -109,7 +109,7 @@ template <class Real>
 bool geosoft_binary(Probe<Real>& p) {
     const ByteView& b = p.buffer;
     auto& ints = p.descriptor.ints;
-    ints.columns = static_cast<int8_t>(b.byte(0));
+    ints.columns = signed_byte(b.byte(0));
     ints.rows = b.little<int32_t>(4);
     if (!(ints.columns >= 1 && ints.columns <= 4 && ints.rows >= 0 && ints.rows <= 3)) return false;
     ints.bands = 0;
@@ -204,16 +204,15 @@ Identification by_content(std::string_view name, Descriptor<Real>& descriptor) {
     auto file = platform::File::open(name);
     if (!file) fail(header_status::no_file);
     std::vector<std::byte> first(identification_size);
-    if (file->read_some(0, first, header_status::short_header) < identification_size)
-        fail(header_status::short_header);
+    if (file->read_some(0, first, header_status::short_header) < identification_size) fail(header_status::short_header);
     Probe<Real> probe{*file, Bytes(std::move(first), status::failed), descriptor};
 
     const auto& tests = content_tests<Real>;
     for (std::size_t k = 0; k < tests.size(); ++k) {
         const ContentTest<Real>& test = tests[k];
-        const bool holds = test.holds != nullptr
-                               ? test.holds(probe)
-                               : begins_with(probe.buffer, test.signature) || begins_with(probe.buffer, test.alternative);
+        const bool holds = test.holds != nullptr ? test.holds(probe)
+                                                 : begins_with(probe.buffer, test.signature) ||
+                                                       begins_with(probe.buffer, test.alternative);
         if (!holds) continue;
         descriptor.ints.format_code = test.code;
         Identification found{std::move(probe.buffer), {}, static_cast<int32_t>(k + 1)};

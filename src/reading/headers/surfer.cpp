@@ -46,7 +46,8 @@ void surfer6_binary(HeaderContext<Real>& context) {
 // The next two numbers of the header text; each pair starts on a new line.
 std::array<double, 2> number_pair(platform::TextReader& reader) {
     std::array<double, 2> pair{};
-    if (reader.read_numbers(std::span<double>(pair)) != platform::TextReader::Outcome::ok) fail(header_status::bad_surfer);
+    if (reader.read_numbers(std::span<double>(pair)) != platform::TextReader::Outcome::ok)
+        fail(header_status::bad_surfer);
     reader.skip_rest_of_line();
     return pair;
 }
@@ -94,8 +95,8 @@ void surfer6(HeaderContext<Real>& context) {
         surfer6_text(context);
 }
 
-constexpr std::size_t section_head = 8;            // tag and length
-constexpr std::size_t longest_walk = 64 * 1024;    // far beyond the sections of any Surfer 7 file
+constexpr std::size_t section_head = 8;          // tag and length
+constexpr std::size_t longest_walk = 64 * 1024;  // far beyond the sections of any Surfer 7 file
 constexpr std::size_t version_body = 4;
 constexpr std::size_t grid_body = 72;
 

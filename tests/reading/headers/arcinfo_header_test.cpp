@@ -55,7 +55,8 @@ TEST(ArcInfoHeader, KeywordVariants) {
         {"any case, blank line, D exponent",
          "NCols 4\n   \nNROWS 3\n  XLLCorner 1.5D+01\nyllcorner 0\nCellSize 10\nNODATA_VALUE -1\n", 15, 0, 7, -1},
         {"TAB after the keyword", "ncols\t4\nnrows\t3\nxllcorner\t5\nyllcorner\t6\ncellsize\t10\n", 5, 6, 5, 0},
-        {"last origin decides", "ncols 4\nnrows 3\nxllcorner 5\nxllcenter 105\nyllcorner 6\ncellsize 10\n", 100, 6, 6, 0},
+        {"last origin decides", "ncols 4\nnrows 3\nxllcorner 5\nxllcenter 105\nyllcorner 6\ncellsize 10\n", 100, 6, 6,
+         0},
     };
     TempDir dir;
     for (const auto& c : cases) {

@@ -108,9 +108,9 @@ TEST(ElevationTileHeader, DtedCornerAndCountsFromTheHeader) {
 
 TEST(ElevationTileHeader, DtedFieldsThatAreNotNumbers) {
     TempDir dir;
-    for (const std::string& head : {dted_head("00600x0E", "0450000N", "1201", "1201"),
-                                    dted_head("0060000E", "0450000N", "12a1", "1201"),
-                                    dted_head("0060000E", "0450000N", "1201", "0001")}) {
+    for (const std::string& head :
+         {dted_head("00600x0E", "0450000N", "1201", "1201"), dted_head("0060000E", "0450000N", "12a1", "1201"),
+          dted_head("0060000E", "0450000N", "1201", "0001")}) {
         const auto call = read_header<float>(sized_file(dir, "bad.dt1", 3428 + 2 * 1201 * 1207, head));
         EXPECT_EQ(call.status, -2020) << head;
         EXPECT_EQ(call.igr[9], 8);

@@ -42,8 +42,8 @@ std::string tile_box(int x, int y) {
 TEST(GdalFilesHeader, DescriptorsOfFilesGdalWrites) {
     if (!tool_available("gdal_translate")) GTEST_SKIP() << "gdal_translate is not available";
     TempDir dir;
-    dir.write("cells.asc", "ncols 7\nnrows 5\nxllcorner 1000\nyllcorner 2000\ndx 10\ndy 4\nnodata_value -9999\n" +
-                               source_values);
+    dir.write("cells.asc",
+              "ncols 7\nnrows 5\nxllcorner 1000\nyllcorner 2000\ndx 10\ndy 4\nnodata_value -9999\n" + source_values);
     dir.write("square.asc",
               "ncols 7\nnrows 5\nxllcorner -1000\nyllcorner 2000\ncellsize 10\nnodata_value -9999\n" + source_values);
     constexpr float surfer_null = 1.70141e38f;
@@ -58,8 +58,8 @@ TEST(GdalFilesHeader, DescriptorsOfFilesGdalWrites) {
          -9999, -9999, -9999},
         {"SRTM", "cells.asc", "-of SRTMHGT " + tile_box(6, 45), "N45E006.hgt", 16, 0, -3, 1201, 1201, 6, 7, 45, 46,
          1.0 / 1200, 1.0 / 1200, -32768, -32768, -32768},
-        {"DTED", "cells.asc", "-of DTED " + tile_box(-77, -12), "S12W077.dt1", 16, 3428, 2, 1201, 1201, -77, -76,
-         -12, -11, 1.0 / 1200, 1.0 / 1200, -1, -1, -1},
+        {"DTED", "cells.asc", "-of DTED " + tile_box(-77, -12), "S12W077.dt1", 16, 3428, 2, 1201, 1201, -77, -76, -12,
+         -11, 1.0 / 1200, 1.0 / 1200, -1, -1, -1},
     };
     for (const auto& c : cases) {
         const std::string command = "gdal_translate -q " + c.options + " '" + dir.file(c.source) + "' '" +

@@ -114,9 +114,8 @@ TEST(HeaderFrame, ContentSignatures) {
         int32_t code;
     };
     const std::vector<Case> cases{
-        {"#VRML V2.0 utf8", 3},  {"PCIDSK  ", 4}, {"$$GRID$$", 7}, {"$$BGD", 8},  {"TOOL", 11},
-        {"DSAA", 13},            {"DSBB", 13},    {"DSRB", 14},    {"CDF\x05", 21}, {"ncols 4", 9},
-        {"NCOLS 4", 9},
+        {"#VRML V2.0 utf8", 3}, {"PCIDSK  ", 4}, {"$$GRID$$", 7}, {"$$BGD", 8},   {"TOOL", 11},   {"DSAA", 13},
+        {"DSBB", 13},           {"DSRB", 14},    {"CDF\x05", 21}, {"ncols 4", 9}, {"NCOLS 4", 9},
     };
     for (const auto& c : cases) {
         const auto call = read_header<float>(sized_file(dir, "file.dat", 300, c.head));
