@@ -1,5 +1,6 @@
 // GXF grid header: "#KEYWORD" lines each followed by a value line, up to the "#GRID" line.
 #include <array>
+#include <cmath>
 #include <string_view>
 
 #include "platform/number_syntax.hpp"
@@ -74,7 +75,7 @@ void read_transform(std::string_view line, GridReals<Real>& reals) {
     if (scale_start == std::string_view::npos) fail(header_ended);
     const auto scale_end = std::min(line.find_first_of(separators, scale_start), line.size());
     const auto scale = static_cast<Real>(platform::parse_c_real(line.substr(scale_start, scale_end - scale_start)));
-    if (scale == 0) fail(header_ended);  // would make the divisor infinite
+    if (scale == 0 || !std::isfinite(scale)) fail(header_ended);  // no usable divisor
     reals.divisor = Real(1) / scale;
     const auto offset_start = line.find_first_not_of(separators, scale_end);
     reals.offset = offset_start == std::string_view::npos

@@ -139,7 +139,8 @@ TEST(GxfHeader, FailureCodes) {
         {crlf_lines({"#ZMAXIMUM"}), -2713},
         {crlf_lines({"#DUMMY"}), -2714},
         {crlf_lines({"#TRANSFORM"}), -2006},
-        {crlf_lines({"#TRANSFORM", "0 5", "#GRID"}), -2006},  // a scale of 0 gives no divisor
+        {crlf_lines({"#TRANSFORM", "0 5", "#GRID"}), -2006},   // a scale of 0 gives no divisor
+        {crlf_lines({"#TRANSFORM", "1e39", "#GRID"}), -2006},  // beyond single precision
         {crlf_lines({"#POINTS", "3", "", "#ROWS", "2", "#GRID"}), -2006},
         {crlf_lines({"#POINTS", "3", "#ROWS", "2"}), -2006},
         {crlf_lines({"#POINTS", "3", "#PTSEPARATION", "0", "#GRID"}), -1005},
