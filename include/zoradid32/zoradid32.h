@@ -552,6 +552,49 @@ void ZORADID_CALL GRD2BMPCOLTAB(const char* GSNAME, int32_t GSNAME_length, const
                                 const int32_t* NCOLTAB, const float* COLTAB, int32_t* IERR);
 
 /*
+ * RAS2BMP: renders a window of an 8-bit raster (PCIDSK, ESRI BIL or BIP, ER Mapper 8-bit)
+ * into a new file.
+ *   ITYPE    in      0: a BMP file, bottom row first; otherwise headerless rows from the top,
+ *                    three band lines of NX bytes each (four for a four-band ER Mapper raster
+ *                    with ITYPE 1); lines a style does not fill are 0.
+ *   GNAME    in      raster file; GSNAME in file to create; each up to a NUL or its last
+ *                    non-blank character.
+ *   IGR, RGR, PIXSTR in  descriptor from GRDRDH; IGR(10..13) bands shown (1, 2, 3 when
+ *                    IGR(10) <= 0); PIXSTR(b) characters 65..128 name PCIDSK band files.
+ *   XMIN, XMAX, YMIN, YMAX in  window in map units.
+ *   IXSKIP, IYSKIP in/out  steps between columns and rows, adjusted to 1..max(1, N div 5).
+ *   NBAND    in      1: band IGR(10) through the CLRMAP palette; else three bands, four when > 3.
+ *   HSTEQU   in      2: three-band samples through CLRMAP(0:256, 0:4) columns 1..4.
+ *   COLDPT   in      8 or 24 for three bands (8: 6 x 6 x 6 cube index into COLRGB).
+ *   REVCOL   in      2: channels reversed (255 - v).
+ *   NUMCOL   in      palette entries of an 8-bit BMP, 1..256; COLRGB in (0:256, 0:3).
+ *   IERR     out     0; -1 names, raster not of 8-bit samples, window outside or reversed,
+ *                    band outside 1..N, depth, NUMCOL, output naming an input, or a file that
+ *                    failed or was short.
+ */
+void ZORADID_CALL RAS2BMP(const int32_t* ITYPE, const char* GNAME, int32_t GNAME_length, const char* GSNAME,
+                          int32_t GSNAME_length, const int32_t* IGR, const float* RGR, const char* PIXSTR,
+                          int32_t PIXSTR_length, const float* XMIN, const float* XMAX, int32_t* IXSKIP,
+                          const float* YMIN, const float* YMAX, int32_t* IYSKIP, const int32_t* NBAND,
+                          const int32_t* HSTEQU, const int32_t* CLRMAP, const int32_t* COLDPT, const int32_t* REVCOL,
+                          const int32_t* NUMCOL, const int32_t* COLRGB, int32_t* IERR);
+
+/*
+ * RASHST: histograms of the selected bands of an 8-bit raster window, from at most 513 x 513
+ * pixels.
+ *   GSNAME   in   raster file (not opened for PCIDSK band files).
+ *   IGR, RGR, PIXSTR in  descriptor; IGR(10..12) bands of channels 1..3 (1, 2, 3 when
+ *                 IGR(10) <= 0), IGR(13) 0 or the band of channel 4 (not for PCIDSK).
+ *   CELL     out  4096 x 4: CELL(v + 1, k) counts byte v in channel k; values 0 and 255 are 0.
+ *   XMIN, XMAX, YMIN, YMAX in  window; an empty or reversed one means the whole raster.
+ *   IERR     out  0; -1 name, raster not of 8-bit samples, band, or a file that failed or was
+ *                 short; -2 a window of fewer than 2 columns or rows.
+ */
+void ZORADID_CALL RASHST(const char* GSNAME, int32_t GSNAME_length, const int32_t* IGR, const float* RGR,
+                         const char* PIXSTR, int32_t PIXSTR_length, int32_t* CELL, const float* XMIN, const float* XMAX,
+                         const float* YMIN, const float* YMAX, int32_t* IERR);
+
+/*
  * GRDVAL: grid values at points: biquadratic interpolation over the 3 x 3 nodes around the
  * nearest node, or, when some of them hold no data, the first of a fixed list of lower-order
  * fallbacks that applies (a node, a line, a plane, a bilinear surface).

@@ -16,6 +16,7 @@
 #include "imaging/editing/polygon_mask.hpp"
 #include "imaging/points/cubic_convolution.hpp"
 #include "imaging/points/point_values.hpp"
+#include "imaging/rasters/byte_rasters.hpp"
 #include "imaging/render/colour_index.hpp"
 #include "imaging/render/grid_renderers.hpp"
 #include "primitives/polygon.hpp"
@@ -109,6 +110,32 @@ void ZORADID_CALL GRD2BMPCOLTAB(const char* GSNAME, int32_t GSNAME_length, const
         imaging::GRD2BMPCOLTAB({text(GSNAME, GSNAME_length), {}, text(BMPNAME, BMPNAME_length)}, d.ints, d.reals,
                                {*HSTEQU, equalisation_table(CELL)}, display_palette(NUMPAL, COLPAL),
                                {*NCOLTAB, COLTAB});
+    });
+}
+
+void ZORADID_CALL RAS2BMP(const int32_t* ITYPE, const char* GNAME, int32_t GNAME_length, const char* GSNAME,
+                          int32_t GSNAME_length, const int32_t* IGR, const float* RGR, const char* PIXSTR,
+                          int32_t PIXSTR_length, const float* XMIN, const float* XMAX, int32_t* IXSKIP,
+                          const float* YMIN, const float* YMAX, int32_t* IYSKIP, const int32_t* NBAND,
+                          const int32_t* HSTEQU, const int32_t* CLRMAP, const int32_t* COLDPT, const int32_t* REVCOL,
+                          const int32_t* NUMCOL, const int32_t* COLRGB, int32_t* IERR) {
+    *IERR = status_of([&] {
+        const auto d = Descriptor<float>::load(IGR, RGR);
+        const imaging::RasterStyle style{*ITYPE,  *NBAND,  *HSTEQU, *COLDPT, *REVCOL, *NUMCOL,
+                                         {CLRMAP, 5 * imaging::byte_table_rows},
+                                         {COLRGB, 4 * imaging::byte_table_rows}};
+        imaging::RAS2BMP(text(GNAME, GNAME_length), text(GSNAME, GSNAME_length), d.ints, d.reals,
+                         text(PIXSTR, PIXSTR_length), {*XMIN, *XMAX, *YMIN, *YMAX, *IXSKIP, *IYSKIP}, style);
+    });
+}
+
+void ZORADID_CALL RASHST(const char* GSNAME, int32_t GSNAME_length, const int32_t* IGR, const float* RGR,
+                         const char* PIXSTR, int32_t PIXSTR_length, int32_t* CELL, const float* XMIN, const float* XMAX,
+                         const float* YMIN, const float* YMAX, int32_t* IERR) {
+    *IERR = status_of([&] {
+        const auto d = Descriptor<float>::load(IGR, RGR);
+        imaging::RASHST(text(GSNAME, GSNAME_length), d.ints, d.reals, text(PIXSTR, PIXSTR_length),
+                        {CELL, std::size_t{4 * 4096}}, *XMIN, *XMAX, *YMIN, *YMAX);
     });
 }
 
