@@ -87,7 +87,7 @@ public:
         ints_.band = 1;
         ints_.data_offset = 0;
         ints_.value_type = ieee4;
-        ints_.orientation = 1;
+        ints_.orientation = rows_from_south;
         ints_.sign_class = 1;
 
         const platform::Handle handle = context_.source->handle();

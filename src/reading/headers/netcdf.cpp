@@ -28,6 +28,7 @@ constexpr int32_t dimension_list_tag = 10;
 constexpr int32_t variable_list_tag = 11;
 constexpr int32_t attribute_list_tag = 12;
 constexpr std::size_t kept_text = 80;  // characters of a text attribute that are looked at
+constexpr int64_t kept_name = 512;
 
 enum NcType : int32_t { nc_byte = 1, nc_char = 2, nc_short = 3, nc_int = 4, nc_float = 5, nc_double = 6 };
 
@@ -62,10 +63,11 @@ public:
         require(n >= 0, bad_file);
         return n;
     }
+    // A name, of which the first 512 bytes are kept: every name the conventions compare is shorter.
     std::string name() {
         const int32_t length = count();
-        const Bytes bytes = take(length);
-        skip(padded(length) - length);
+        const Bytes bytes = take(std::min<int64_t>(length, kept_name));
+        skip(padded(length) - static_cast<int64_t>(bytes.size()));
         return std::string(bytes.text(0, bytes.size()));
     }
     // A list tag: `tag` with its count, or the empty list written as two zero words.

@@ -261,6 +261,23 @@ TEST(NetcdfHeader, FillValuesAndScaling) {
     EXPECT_EQ(read_header<float>(dir.write("ff.nc", bytes)).descriptor().reals.file_null, null_value);
 }
 
+TEST(NetcdfHeader, WalkStaysInStepOverEveryKindOfEntry) {
+    TempDir dir;
+    NcFile f = coards_grid();
+    f.globals.insert(f.globals.begin(), numbers(std::string(600, 'n'), nc_short, {1, 2, 3}));
+    f.globals.insert(f.globals.begin(), numbers("flags", nc_byte, {1, 2, 3, 4, 5}));
+    f.globals.push_back(text_attribute(std::string(81, 'h'), "COARDS"));
+    f.variables.insert(f.variables.begin(), NcVariable{"crs", {}, {}, nc_int, {7}});
+    f.variables[3].attributes.push_back(text_attribute("units", "metres"));
+    std::vector<std::size_t> begins;
+    const auto call = read_header<float>(dir.write("s.nc", f.bytes(&begins)));
+    ASSERT_EQ(call.status, 0);
+    const auto d = call.descriptor();
+    EXPECT_EQ(d.ints.data_offset, static_cast<int32_t>(begins[3]));
+    EXPECT_EQ(d.reals.cell_x, 10);
+    EXPECT_EQ(d.reals.file_null, -99);
+}
+
 // The range layout keeps its geometry in variables of its own.
 NcFile range_grid(int32_t dimension_type = nc_double) {
     NcFile f;
