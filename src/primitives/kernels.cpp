@@ -10,7 +10,7 @@ double at(std::span<const float> buffer, int64_t NX, int64_t i, int64_t j) {
 }
 
 bool holds(std::span<const float> buffer, int64_t NX) {
-    return NX >= 2 && buffer.size() >= static_cast<std::size_t>(3 * NX);
+    return NX >= 2 && static_cast<uint64_t>(buffer.size()) >= static_cast<uint64_t>(3 * NX);
 }
 
 }  // namespace

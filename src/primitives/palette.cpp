@@ -77,10 +77,11 @@ int32_t COLORMAP(int32_t IPAL, float THETA, float PHI, std::span<const int32_t> 
         case image_style::slope_shading: {
             const SunVector sun = sun_vector(THETA, PHI);
             for (int32_t i = 1; i <= N; ++i) {
-                const float IX = static_cast<float>((i - 1) / block - 7);
-                const float IY = static_cast<float>((i - 1) % block - 7);
-                const float SX = std::sin(IX * 180.0f / 15.0f * degree_factor);
-                const float SY = std::sin(IY * 180.0f / 15.0f * degree_factor);
+                // Slope steps -7..7 of 12 degrees, x slow.
+                const int32_t IX = (i - 1) / block - 7;
+                const int32_t IY = (i - 1) % block - 7;
+                const float SX = std::sin(static_cast<float>(IX) * 180.0f / 15.0f * degree_factor);
+                const float SY = std::sin(static_cast<float>(IY) * 180.0f / 15.0f * degree_factor);
                 const float g = (illumination(sun, SX, SY) + 0.15f) / 1.2f;
                 const int32_t grey = level(g);
                 put(COLOUR_RGB, i + 2, grey, grey, grey);

@@ -41,7 +41,7 @@ bool winding_inside(const Crossings& count) {
 PolygonTable::PolygonTable(int32_t NCORN, std::span<const double> POLCOF) {
     const int64_t n = std::llabs(static_cast<int64_t>(NCORN));
     if (n == 0 || n > std::numeric_limits<int32_t>::max() - 1) return;
-    if (POLCOF.size() < static_cast<std::size_t>(polygon_table_size(n))) return;
+    if (static_cast<uint64_t>(POLCOF.size()) < static_cast<uint64_t>(polygon_table_size(n))) return;
     table_ = POLCOF.data();
     edges_ = static_cast<int32_t>(n);
     complement_ = NCORN < 0;
@@ -59,16 +59,17 @@ PolygonBox PolygonTable::box() const {
 
 template <class Real>
 int32_t CNVPOL(int32_t NCORN, std::span<const Real> X, std::span<const Real> Y, Real EPS, std::span<double> POLCOF) {
-    int64_t n = std::llabs(static_cast<int64_t>(NCORN));
-    n = std::min<int64_t>({n, static_cast<int64_t>(X.size()), static_cast<int64_t>(Y.size()),
-                           static_cast<int64_t>(POLCOF.size() / polygon_rows) - 1});
-    if (n <= 0) return 0;
+    const std::size_t room = POLCOF.size() / polygon_rows;  // columns, the box among them
+    if (NCORN == 0 || room < 2) return 0;
+    const std::size_t n =
+        std::min({static_cast<std::size_t>(std::llabs(static_cast<int64_t>(NCORN))), X.size(), Y.size(), room - 1});
+    if (n == 0) return 0;
     const double eps = static_cast<double>(EPS);
     double x_min = X[0], x_max = X[0], y_min = Y[0], y_max = Y[0];
     double px = X[0], py = Y[0];
-    int64_t k = 0;
-    for (int64_t i = 0; i < n; ++i) {
-        const int64_t next = i + 1 < n ? i + 1 : 0;
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t next = i + 1 < n ? i + 1 : 0;
         const double qx = X[next];
         const double qy = Y[next];
         const double A = qy - py;
@@ -108,7 +109,8 @@ int32_t CNVPOL(int32_t NCORN, std::span<const Real> X, std::span<const Real> Y, 
     box[1] = x_max;
     box[2] = y_min;
     box[3] = y_max;
-    return static_cast<int32_t>(NCORN < 0 ? -k : k);
+    const auto edges = static_cast<int32_t>(k);
+    return NCORN < 0 ? -edges : edges;
 }
 
 template <class Real>

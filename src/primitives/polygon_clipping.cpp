@@ -45,7 +45,7 @@ Real DSTPOLY(const PolygonTable& polygon, Real S, Real T) {
 template <class Real>
 int32_t POLLIN(const PolygonTable& polygon, Real EPS, Real S0, Real T0, Real S1, Real T1, std::span<Real> S,
                std::span<Real> T) {
-    const int64_t room = std::min<int64_t>(std::min(S.size(), T.size()), int64_t{polygon.edge_count()} + 2);
+    const std::size_t room = std::min({S.size(), T.size(), static_cast<std::size_t>(polygon.edge_count()) + 2});
     if (polygon.empty() || room < 2) return 0;
     const double s0 = S0, t0 = T0, s1 = S1, t1 = T1, eps = EPS;
     double A = t1 - t0;
@@ -63,7 +63,7 @@ int32_t POLLIN(const PolygonTable& polygon, Real EPS, Real S0, Real T0, Real S1,
     // start, then the end. The stretches between neighbours are then kept or dropped by
     // their midpoints, which stays right where the segment leaves and re-enters through a
     // vertex.
-    int64_t count = 0;
+    std::size_t count = 0;
     S[0] = S0;
     T[0] = T0;
     count = 1;
@@ -86,7 +86,7 @@ int32_t POLLIN(const PolygonTable& polygon, Real EPS, Real S0, Real T0, Real S1,
         const Real xr = static_cast<Real>(x);
         const Real yr = static_cast<Real>(y);
         const double r = distance(s0, t0, xr, yr);
-        int64_t place = count;
+        std::size_t place = count;
         while (place > 1 && distance(s0, t0, S[place - 1], T[place - 1]) >= r) {
             S[place] = S[place - 1];
             T[place] = T[place - 1];
@@ -102,7 +102,7 @@ int32_t POLLIN(const PolygonTable& polygon, Real EPS, Real S0, Real T0, Real S1,
 
     // Runs of kept stretches become pieces, written over the list from its start: a piece
     // never lands beyond the points it was read from.
-    int64_t written = 0;
+    std::size_t written = 0;
     bool open = false;
     Real start_s{}, start_t{}, end_s{}, end_t{};
     auto close = [&] {
@@ -113,7 +113,7 @@ int32_t POLLIN(const PolygonTable& polygon, Real EPS, Real S0, Real T0, Real S1,
         written += 2;
         open = false;
     };
-    for (int64_t j = 0; j + 1 < count; ++j) {
+    for (std::size_t j = 0; j + 1 < count; ++j) {
         const Real mid_s = static_cast<Real>((static_cast<double>(S[j]) + static_cast<double>(S[j + 1])) / 2.0);
         const Real mid_t = static_cast<Real>((static_cast<double>(T[j]) + static_cast<double>(T[j + 1])) / 2.0);
         if (INPOLY(mid_s, mid_t, polygon, EPS)) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
 #include <random>
 #include <vector>
 
@@ -165,7 +166,7 @@ TEST(PointTests, SelfOverlapIsInsideByTheWindingRule) {
     // A five-pointed star drawn in one stroke: its centre is enclosed twice.
     std::vector<Point> star;
     for (int k = 0; k < 5; ++k) {
-        const double a = M_PI / 2 + k * 4 * M_PI / 5;
+        const double a = std::numbers::pi / 2 + k * 4 * std::numbers::pi / 5;
         star.push_back({10 * std::cos(a), 10 * std::sin(a)});
     }
     const Polygon p(star);
@@ -352,7 +353,7 @@ TEST(Clipping, PiecesOfRandomSegmentsLieInsideAndCoverTheInside) {
     std::vector<Point> star;
     for (int k = 0; k < 14; ++k) {
         const double r = k % 2 ? 3.0 : 10.0;
-        star.push_back({r * std::cos(k * M_PI / 7), r * std::sin(k * M_PI / 7)});
+        star.push_back({r * std::cos(k * std::numbers::pi / 7), r * std::sin(k * std::numbers::pi / 7)});
     }
     const Polygon spiky(star);
     std::mt19937 random(11);
@@ -367,8 +368,8 @@ TEST(Clipping, AxisParallelSegmentsKeepEveryCrossing) {
     std::vector<Point> v;
     for (int k = 0; k < 11; ++k) {
         const double r = k % 2 ? 800.0 : 2000.0;
-        v.push_back(
-            {512345.678 + r * std::cos(k * 2 * M_PI / 11 + 0.1), 7012345.123 + r * std::sin(k * 2 * M_PI / 11 + 0.1)});
+        v.push_back({512345.678 + r * std::cos(k * 2 * std::numbers::pi / 11 + 0.1),
+                     7012345.123 + r * std::sin(k * 2 * std::numbers::pi / 11 + 0.1)});
     }
     const Polygon p(v, 0.001);
     for (int i = 0; i < 200; ++i) {
@@ -381,8 +382,8 @@ TEST(Clipping, AxisParallelSegmentsKeepEveryCrossing) {
     std::vector<float> xs, ys;
     for (int k = 0; k < 11; ++k) {
         const double r = k % 2 ? 3.0 : 7.0;
-        xs.push_back(static_cast<float>(r * std::cos(k * 2 * M_PI / 11 + 0.1)));
-        ys.push_back(static_cast<float>(r * std::sin(k * 2 * M_PI / 11 + 0.1)));
+        xs.push_back(static_cast<float>(r * std::cos(k * 2 * std::numbers::pi / 11 + 0.1)));
+        ys.push_back(static_cast<float>(r * std::sin(k * 2 * std::numbers::pi / 11 + 0.1)));
     }
     std::vector<Point> vs;
     for (int k = 0; k < 11; ++k) vs.push_back({xs[k], ys[k]});
