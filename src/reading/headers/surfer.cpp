@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/text_reader.hpp"
+#include "platform/number_syntax.hpp"
 #include "reading/headers/binary_fields.hpp"
 #include "reading/headers/header_parser.hpp"
 #include "reading/headers/header_status.hpp"
@@ -43,12 +43,49 @@ void surfer6_binary(HeaderContext<Real>& context) {
     surfer6_finish(context.descriptor);
 }
 
-// The next two numbers of the header text; each pair starts on a new line.
-std::array<double, 2> number_pair(platform::TextReader& reader) {
+constexpr std::size_t text_header_block = 4096;  // far beyond the five short lines of the header
+
+// The lines of a header read in one piece; a line the block cuts off is not one of them.
+class HeaderLines {
+public:
+    HeaderLines(std::string_view block, bool whole_file) : rest_(block), whole_file_(whole_file) {}
+    bool next(std::string_view& line) {
+        const auto end = rest_.find_first_of("\r\n");
+        if (end == std::string_view::npos) {
+            if (!whole_file_ || rest_.empty()) return false;
+            line = rest_;
+            rest_ = {};
+            return true;
+        }
+        line = rest_.substr(0, end);
+        const std::size_t ending = rest_.compare(end, 2, "\r\n") == 0 ? 2 : 1;
+        rest_.remove_prefix(end + ending);
+        return true;
+    }
+
+private:
+    std::string_view rest_;
+    bool whole_file_;
+};
+
+// The next two numbers in free format, blank-, TAB- or comma-separated, running over lines
+// as needed; each pair starts on a new line and the rest of its last line is dropped.
+std::array<double, 2> number_pair(HeaderLines& lines) {
     std::array<double, 2> pair{};
-    if (reader.read_numbers(std::span<double>(pair)) != platform::TextReader::Outcome::ok)
-        fail(header_status::bad_surfer);
-    reader.skip_rest_of_line();
+    std::size_t found = 0;
+    std::string_view line;
+    while (found < pair.size()) {
+        if (!lines.next(line)) fail(header_status::bad_surfer);
+        for (std::size_t at = 0; found < pair.size();) {
+            at = line.find_first_not_of(" \t,", at);
+            if (at == std::string_view::npos) break;
+            const std::size_t stop = std::min(line.find_first_of(" \t,", at), line.size());
+            const auto number = platform::parse_real_token(line.substr(at, stop - at));
+            if (!number) fail(header_status::bad_surfer);
+            pair[found++] = std::isnan(*number) ? static_cast<double>(null_value) : *number;
+            at = stop;
+        }
+    }
     return pair;
 }
 
@@ -68,17 +105,20 @@ void surfer6_text(HeaderContext<Real>& context) {
     ints.orientation = rows_from_south;
     ints.sign_class = floating;
 
-    auto reader = platform::TextReader::open(context.file_name);
-    if (!reader) fail(header_status::no_file);
-    std::string first_line;
-    if (!reader->next_line(first_line)) fail(header_status::bad_surfer);
-    const auto counts = number_pair(*reader);
+    require(context.source != nullptr);
+    const int64_t size = context.source->size(header_status::bad_surfer);
+    const auto length = static_cast<std::size_t>(std::min<int64_t>(size, text_header_block));
+    const Bytes block = context.source->read_bytes(0, length, header_status::bad_surfer);
+    HeaderLines lines(block.text(0, length), length == static_cast<std::size_t>(size));
+    std::string_view first_line;
+    if (!lines.next(first_line)) fail(header_status::bad_surfer);
+    const auto counts = number_pair(lines);
     ints.columns = whole_count(counts[0]);
     ints.rows = whole_count(counts[1]);
     const std::array<std::array<Real*, 2>, 3> pairs{
         {{&r.x_min, &r.x_max}, {&r.y_min, &r.y_max}, {&r.data_min, &r.data_max}}};
     for (const auto& targets : pairs) {
-        const auto pair = number_pair(*reader);
+        const auto pair = number_pair(lines);
         *targets[0] = stored<Real>(pair[0]);
         *targets[1] = stored<Real>(pair[1]);
     }

@@ -60,6 +60,8 @@ TEST(SurferHeader, Surfer6TextSkipsItsFirstLine) {
     // Numbers may run over lines; each pair starts on a new line.
     const std::string split = "DSAA\n11\n5\n0 100\n200 220\n-3.5 12\n";
     expect_surfer6(read_header<float>(dir.write("split.grd", split + values)), 5, 1);
+    // Many values after the header change nothing.
+    expect_surfer6(read_header<float>(dir.write("long.grd", split + std::string(20000, '7'))), 5, 1);
 
     const auto wide = read_header<double>(dir.write("wide.grd", "DSAA\n3 2\n0.1 0.3\n-0.7 0.2\n0 1\n" + values));
     ASSERT_EQ(wide.status, 0);
@@ -78,6 +80,8 @@ TEST(SurferHeader, Surfer6TextRefusals) {
         {"ends early", "DSAA\n11 5\n0 100\n" + values, -2019},
         {"not a number", "DSAA\n11 5\n0 abc\n200 220\n0 1\n" + values, -2019},
         {"counts not whole", "DSAA\n11.5 5\n0 100\n200 220\n0 1\n" + values, -2019},
+        {"header lines beyond the first 4096 bytes", "DSAA" + std::string(5000, ' ') + "\n11 5\n0 100\n200 220\n0 1\n",
+         -2019},
         {"single column", "DSAA\n1 5\n0 100\n200 220\n0 1\n" + values, -1005},
     };
     TempDir dir;
