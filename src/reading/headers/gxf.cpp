@@ -1,7 +1,9 @@
 // GXF grid header: "#KEYWORD" lines each followed by a value line, up to the "#GRID" line.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string_view>
+#include <utility>
 
 #include "platform/number_syntax.hpp"
 #include "reading/headers/header_fields.hpp"
