@@ -595,6 +595,38 @@ void ZORADID_CALL RASHST(const char* GSNAME, int32_t GSNAME_length, const int32_
                          const float* YMIN, const float* YMAX, int32_t* IERR);
 
 /*
+ * MRGBMP: merges up to 64 layout bitmaps into a new 24-bit BMP file, each placed at its map
+ * position; white is transparent and the first layout listed wins where several paint.
+ *   OUTPUT_NX, OUTPUT_NY in  pixels and rows; OUTPUT_DY, OUTPUT_XMIN, OUTPUT_YMAX in row
+ *                height, west and north edges; BMPWID in bytes per output row.
+ *   LAYOUT_BMP_LIMITS(0:6, 0:64) in  1 west edge, 3 south, 4 north, 5 pixel width, 6 height.
+ *   LAYOUT_BMP_SIZE(0:2, 0:64) in  1 pixels per row, 2 rows.
+ *   LAYOUT_BMP_NBHDR, LAYOUT_BMP_RASWID, LAYOUT_BMP_NBAND (0:64) in  offset of the southern
+ *                row, bytes per row, 1 for 8-bit layouts (else 24-bit).
+ *   LAYOUT_BMP_UNIT(0:64) out  0 for every layout on return.
+ *   IMAGE_ROW(0:NUMBER_OF_BMPS) in/out  source row of each layout in the row built last.
+ *   NUMBER_OF_BMPS in 0..64.  COLOUR_RAS(0:256, 0:3) in grey of a byte (column 1) when
+ *                IFORM is 4, 5 or 6; LAYOUT_BMP_PALETTE(0:256, 0:3, 0:64) in otherwise.
+ *   COLOUR_DISPLAY in  0 draws 24-bit layouts in grey.
+ *   DISPLAY_XOFF, HP_RTL_DX in  origin and width of output pixels; HP_RTL_XPOS in/out scratch.
+ *   LAYOUT_BMP in  layout names, each followed by a carriage return; BMPNAME in output file.
+ *   IERR       out  written only on failure: -1 (a layout that cannot be opened or read, a
+ *                   count out of range, BMPNAME naming a layout, a file over 2 GiB).
+ *   INVVID, OUTPUT_DX, OUTPUT_XMAX, OUTPUT_YMIN, LAYOUT_BMP_IND_PALETTE, COLOUR_RGB: not read.
+ */
+void ZORADID_CALL MRGBMP(const int32_t* INVVID, const int32_t* OUTPUT_NX, const int32_t* OUTPUT_NY,
+                         const float* OUTPUT_DX, const float* OUTPUT_DY, const float* OUTPUT_XMIN,
+                         const float* OUTPUT_XMAX, const float* OUTPUT_YMIN, const float* OUTPUT_YMAX,
+                         const float* LAYOUT_BMP_LIMITS, const int32_t* LAYOUT_BMP_SIZE,
+                         const int32_t* LAYOUT_BMP_NBHDR, const int32_t* LAYOUT_BMP_IND_PALETTE,
+                         const int32_t* LAYOUT_BMP_RASWID, const int32_t* LAYOUT_BMP_NBAND, int32_t* LAYOUT_BMP_UNIT,
+                         int32_t* IMAGE_ROW, const int32_t* NUMBER_OF_BMPS, const int32_t* BMPWID,
+                         const int32_t* COLOUR_RAS, const int32_t* COLOUR_RGB, const int32_t* LAYOUT_BMP_PALETTE,
+                         const int32_t* COLOUR_DISPLAY, const float* DISPLAY_XOFF, const float* HP_RTL_DX,
+                         int32_t* HP_RTL_XPOS, const int32_t* IFORM, const char* LAYOUT_BMP, int32_t LAYOUT_BMP_length,
+                         const char* BMPNAME, int32_t BMPNAME_length, int32_t* IERR);
+
+/*
  * GRDVAL: grid values at points: biquadratic interpolation over the 3 x 3 nodes around the
  * nearest node, or, when some of them hold no data, the first of a fixed list of lower-order
  * fallbacks that applies (a node, a line, a plane, a bilinear surface).

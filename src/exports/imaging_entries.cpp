@@ -10,6 +10,7 @@
 #include "exports/arguments.hpp"
 #include "exports/guard.hpp"
 #include "imaging/analysis/grid_analysis.hpp"
+#include "imaging/bmp/bitmap_merge.hpp"
 #include "imaging/bmp/bmp_file.hpp"
 #include "imaging/composition/composition.hpp"
 #include "imaging/editing/grid_subset.hpp"
@@ -137,6 +138,39 @@ void ZORADID_CALL RASHST(const char* GSNAME, int32_t GSNAME_length, const int32_
         imaging::RASHST(text(GSNAME, GSNAME_length), d.ints, d.reals, text(PIXSTR, PIXSTR_length),
                         {CELL, std::size_t{4 * 4096}}, *XMIN, *XMAX, *YMIN, *YMAX);
     });
+}
+
+void ZORADID_CALL MRGBMP(const int32_t* INVVID, const int32_t* OUTPUT_NX, const int32_t* OUTPUT_NY,
+                         const float* OUTPUT_DX, const float* OUTPUT_DY, const float* OUTPUT_XMIN,
+                         const float* OUTPUT_XMAX, const float* OUTPUT_YMIN, const float* OUTPUT_YMAX,
+                         const float* LAYOUT_BMP_LIMITS, const int32_t* LAYOUT_BMP_SIZE,
+                         const int32_t* LAYOUT_BMP_NBHDR, const int32_t* LAYOUT_BMP_IND_PALETTE,
+                         const int32_t* LAYOUT_BMP_RASWID, const int32_t* LAYOUT_BMP_NBAND, int32_t* LAYOUT_BMP_UNIT,
+                         int32_t* IMAGE_ROW, const int32_t* NUMBER_OF_BMPS, const int32_t* BMPWID,
+                         const int32_t* COLOUR_RAS, const int32_t* COLOUR_RGB, const int32_t* LAYOUT_BMP_PALETTE,
+                         const int32_t* COLOUR_DISPLAY, const float* DISPLAY_XOFF, const float* HP_RTL_DX,
+                         int32_t* HP_RTL_XPOS, const int32_t* IFORM, const char* LAYOUT_BMP, int32_t LAYOUT_BMP_length,
+                         const char* BMPNAME, int32_t BMPNAME_length, int32_t* IERR) {
+    (void)INVVID, (void)OUTPUT_DX, (void)OUTPUT_XMAX, (void)OUTPUT_YMIN, (void)LAYOUT_BMP_IND_PALETTE, (void)COLOUR_RGB;
+    const int32_t count = std::clamp(*NUMBER_OF_BMPS, 0, imaging::max_layouts);
+    const auto layouts_of = [](std::size_t per_layout) { return per_layout * (imaging::max_layouts + 1); };
+    const int32_t status = status_of([&] {
+        const imaging::MergeOutput output{*OUTPUT_NX, *OUTPUT_NY,   *OUTPUT_DY, *OUTPUT_XMIN,
+                                          *OUTPUT_YMAX, *BMPWID, *DISPLAY_XOFF, *HP_RTL_DX};
+        const imaging::MergeLayouts layouts{*NUMBER_OF_BMPS,
+                                            {LAYOUT_BMP_LIMITS, layouts_of(7)},
+                                            {LAYOUT_BMP_SIZE, layouts_of(3)},
+                                            {LAYOUT_BMP_NBHDR, layouts_of(1)},
+                                            {LAYOUT_BMP_RASWID, layouts_of(1)},
+                                            {LAYOUT_BMP_NBAND, layouts_of(1)},
+                                            {LAYOUT_BMP_PALETTE, layouts_of(257 * 4)},
+                                            {IMAGE_ROW, static_cast<std::size_t>(count) + 1},
+                                            text(LAYOUT_BMP, LAYOUT_BMP_length)};
+        imaging::MRGBMP(output, layouts, {{COLOUR_RAS, 257 * 4}, *COLOUR_DISPLAY, *IFORM}, *HP_RTL_XPOS,
+                        text(BMPNAME, BMPNAME_length));
+    });
+    for (int32_t k = 1; k <= count; ++k) LAYOUT_BMP_UNIT[k] = 0;
+    if (status != status::ok) *IERR = status;
 }
 
 
