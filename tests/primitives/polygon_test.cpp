@@ -183,6 +183,9 @@ TEST(PointTests, NearlyLevelEdgeKeepsItsOwnLine) {
     EXPECT_TRUE(p.inside(50, 0.6));
     EXPECT_FALSE(p.inside(50, 0.2));
     EXPECT_TRUE(p.inside(50, 0.25));  // on the edge
+    const Polygon single({{0, 0}, {100, 0.5}, {100, 10}, {0, 10}}, 0.01, false, true);
+    EXPECT_TRUE(single.inside_single(50.0f, 0.3f));
+    EXPECT_FALSE(single.inside_single(50.0f, 0.2f));
 }
 
 TEST(PointTests, NearlyLevelEdgesAtMapCoordinates) {
