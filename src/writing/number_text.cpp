@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <span>
+#include <utility>
 
 #include "platform/number_syntax.hpp"
 #include "reading/text/number_format.hpp"
@@ -41,39 +42,118 @@ NumberText real_text(float value, int32_t width, int32_t decimals) {
     return out;
 }
 
+namespace {
+
+constexpr std::array<double, 13> powers_of_ten = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
+
+// "00" to "99".
+constexpr std::array<char, 200> digit_pairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+        pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+// Writes the digits of n, at least `count` of them, ending at `end`; returns their start.
+template <int Count>
+char* put_digits_back(uint64_t n, char* end) {
+    char* at = end;
+    int written = 0;
+    while (n >= 100 || written + 2 <= Count) {
+        const auto pair = static_cast<std::size_t>(2 * (n % 100));
+        n /= 100;
+        *--at = digit_pairs[pair + 1];
+        *--at = digit_pairs[pair];
+        written += 2;
+        if (n == 0 && written >= Count) return at;
+    }
+    if (n >= 10 || written < Count) {
+        const auto pair = static_cast<std::size_t>(2 * n);
+        *--at = digit_pairs[pair + 1];
+        if (n >= 10 || written + 1 < Count) *--at = digit_pairs[pair];
+    } else {
+        *--at = static_cast<char>('0' + n);
+    }
+    return at;
+}
+
+// The fixed text of a rounded, scaled magnitude with `Decimals` decimals, ending at `end`;
+// the divisions by constants compile to multiplications.
+template <int Decimals>
+char* put_fixed(uint64_t scaled, bool negative, char* end) {
+    constexpr auto unit = static_cast<uint64_t>(powers_of_ten[Decimals]);
+    // The decimals: each pair taken from the fraction itself, so that none waits for another.
+    auto fraction = static_cast<uint32_t>(scaled % unit);
+    char* at = end;
+    if constexpr (Decimals % 2 != 0) {
+        *--at = static_cast<char>('0' + fraction % 10);
+        fraction /= 10;
+    }
+    [&]<std::size_t... K>(std::index_sequence<K...>) {
+        constexpr std::array<uint32_t, 4> divisors = {1, 100, 10000, 1000000};
+        const std::array<uint32_t, sizeof...(K)> pairs = {((fraction / divisors[K]) % 100)...};
+        for (const uint32_t pair : pairs) {
+            at -= 2;
+            std::copy_n(digit_pairs.data() + 2 * pair, 2, at);
+        }
+    }
+    (std::make_index_sequence<Decimals / 2>{});
+    *--at = '.';
+    at = put_digits_back<1>(scaled / unit, at);
+    if (negative && scaled != 0) *--at = '-';
+    return at;
+}
+
+// Halves away from zero, for a non-negative value below 2^63.
+uint64_t rounded_half_up(double x) {
+    const auto whole = static_cast<uint64_t>(x);
+    return x - static_cast<double>(whole) >= 0.5 ? whole + 1 : whole;
+}
+
+}  // namespace
+
 std::size_t put_real_field(float value, int32_t width, int32_t decimals, char* out) {
-    static constexpr std::array<double, 9> scale = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
     const double magnitude = std::fabs(static_cast<double>(value));
-    // The fixed form: decimals 1..8 and |value| below 10^(width - decimals - 3), at most 10^12.
+    // The fixed form: decimals 1..8 and |value| below 10^(width - decimals - 3), at most 10^12;
+    // then the text (at most width - 1 characters) ends at the end of the field.
     const int32_t whole_digits = width - decimals - 3;
-    if (decimals >= 1 && decimals <= 8 && width <= 32 && whole_digits >= 0 && whole_digits <= 12 &&
-        magnitude < std::pow(10.0, whole_digits)) {
-        const auto unit = static_cast<uint64_t>(scale[static_cast<std::size_t>(decimals)]);
+    if (decimals >= 1 && decimals <= 8 && whole_digits >= 0 && whole_digits <= 12 &&
+        magnitude < powers_of_ten[static_cast<std::size_t>(whole_digits)]) {
         // As format_real rounds: the exact product, halves away from zero.
-        const auto scaled = static_cast<uint64_t>(std::round(magnitude * scale[static_cast<std::size_t>(decimals)]));
-        uint64_t whole = scaled / unit;
-        uint64_t fraction = scaled % unit;
-        std::array<char, 40> text{};
-        std::size_t at = text.size();
-        for (int32_t d = 0; d < decimals; ++d) {
-            text[--at] = static_cast<char>('0' + fraction % 10);
-            fraction /= 10;
+        const uint64_t scaled = rounded_half_up(magnitude * powers_of_ten[static_cast<std::size_t>(decimals)]);
+        char* const end = out + width;
+        const bool negative = value < 0;
+        char* at = end;
+        switch (decimals) {
+            case 1:
+                at = put_fixed<1>(scaled, negative, end);
+                break;
+            case 2:
+                at = put_fixed<2>(scaled, negative, end);
+                break;
+            case 3:
+                at = put_fixed<3>(scaled, negative, end);
+                break;
+            case 4:
+                at = put_fixed<4>(scaled, negative, end);
+                break;
+            case 5:
+                at = put_fixed<5>(scaled, negative, end);
+                break;
+            case 6:
+                at = put_fixed<6>(scaled, negative, end);
+                break;
+            case 7:
+                at = put_fixed<7>(scaled, negative, end);
+                break;
+            default:
+                at = put_fixed<8>(scaled, negative, end);
+                break;
         }
-        text[--at] = '.';
-        do {
-            text[--at] = static_cast<char>('0' + whole % 10);
-            whole /= 10;
-        } while (whole != 0);
-        if (value < 0 && scaled != 0) text[--at] = '-';
-        const std::size_t length = text.size() - at;
-        const std::size_t field = static_cast<std::size_t>(width);
-        std::size_t written = 0;
-        if (length < field) {
-            std::fill_n(out, field - length, ' ');
-            written = field - length;
-        }
-        std::copy_n(text.data() + at, length, out + written);
-        return written + length;
+        std::fill(out, at, ' ');
+        return static_cast<std::size_t>(width);
     }
     const NumberText text = real_text(value, width, decimals);
     std::copy_n(text.chars.data(), text.length, out);

@@ -94,29 +94,28 @@ void RowEncoder::write(std::span<const float> row, float y, int32_t number) {
 }
 
 void RowEncoder::write_text_values(std::span<const float> row) {
-    // A line of five fields is assembled and handed over at once.
-    std::array<char, values_per_line * reading::real_text_capacity + 2> line{};
-    std::size_t used = 0;
+    // The row's lines are assembled whole and handed over at once.
+    const std::size_t lines = (row.size() + values_per_line - 1) / values_per_line;
+    text_.resize(row.size() * reading::real_text_capacity + 2 * lines);
+    char* at = text_.data();
     std::size_t in_line = 0;
     for (const float v : row) {
         if (is_null(v)) {
-            std::copy(null_text_.begin(), null_text_.end(), line.data() + used);
-            used += null_text_.size();
+            at = std::copy(null_text_.begin(), null_text_.end(), at);
         } else {
-            used += put_real_field(v, 14, 6, line.data() + used);
+            at += put_real_field(v, 14, 6, at);
         }
         if (++in_line == values_per_line) {
-            line[used++] = '\r';
-            line[used++] = '\n';
-            out_.put(std::string_view(line.data(), used));
-            used = in_line = 0;
+            *at++ = '\r';
+            *at++ = '\n';
+            in_line = 0;
         }
     }
     if (in_line != 0) {
-        line[used++] = '\r';
-        line[used++] = '\n';
-        out_.put(std::string_view(line.data(), used));
+        *at++ = '\r';
+        *at++ = '\n';
     }
+    out_.put(std::string_view(text_.data(), static_cast<std::size_t>(at - text_.data())));
 }
 
 void RowEncoder::write_encoded(std::span<const float> row, int32_t number) {

@@ -48,6 +48,7 @@ private:
     std::vector<std::string> x_texts_;  // XYZ: text of each column's x, made once
     bool exact_y_ = false;              // XYZ: y written exactly (the fixed form would misplace rows)
     std::vector<std::byte> bytes_;      // one encoded binary row
+    std::vector<char> text_;            // one row of text lines
 };
 
 }  // namespace zoradid::writing

@@ -28,7 +28,8 @@ TEST(OutputNaming, StemEndsAtTheFirstDotOfTheLastPart) {
 class ExportRules : public ::testing::Test {
 protected:
     void SetUp() override {
-        grid = make_native_grid(dir, "in.grd", 6, 5, 100, 200, 10, [](int32_t i, int32_t j) { return static_cast<float>(10 * j + i); });
+        grid = make_native_grid(dir, "in.grd", 6, 5, 100, 200, 10,
+                                [](int32_t i, int32_t j) { return static_cast<float>(10 * j + i); });
         call.output = dir.file("out");
         call.use(1, grid);
         call.window_of(grid);
@@ -94,9 +95,8 @@ TEST_F(ExportRules, AMissingGridIsAFailureAndLeavesNoOutput) {
 }
 
 TEST_F(ExportRules, TheFirstUsedSlotWithAValueWins) {
-    const auto second = make_native_grid(dir, "second.grd", 6, 5, 100, 200, 10, [](int32_t i, int32_t j) {
-        return static_cast<float>(-(10 * j + i));
-    });
+    const auto second = make_native_grid(dir, "second.grd", 6, 5, 100, 200, 10,
+                                         [](int32_t i, int32_t j) { return static_cast<float>(-(10 * j + i)); });
     const auto holes = make_native_grid(dir, "holes.grd", 6, 5, 100, 200, 10, [](int32_t i, int32_t j) {
         return i == 2 ? null_value : static_cast<float>(10 * j + i);
     });
@@ -113,9 +113,8 @@ TEST_F(ExportRules, TheFirstUsedSlotWithAValueWins) {
 }
 
 TEST_F(ExportRules, DrapeStyleEmptiesCellsWhereTheDrapedGridHasNone) {
-    const auto drape = make_native_grid(dir, "drape.grd", 3, 5, 100, 200, 10, [](int32_t i, int32_t) {
-        return i == 1 ? null_value : 7.0f;
-    });
+    const auto drape = make_native_grid(dir, "drape.grd", 3, 5, 100, 200, 10,
+                                        [](int32_t i, int32_t) { return i == 1 ? null_value : 7.0f; });
     call.use(2, drape);
     call.style = 6;
     call.format = 2;
@@ -128,7 +127,7 @@ TEST_F(ExportRules, DrapeStyleEmptiesCellsWhereTheDrapedGridHasNone) {
 
 TEST_F(ExportRules, ViewAndWindowLimitTheCellsThatGetValues) {
     call.grid_view = {0, 0, 215, 1.0e30f};  // the two southern rows stay empty
-    call.xmin = 90;  // one column west of the grid
+    call.xmin = 90;                         // one column west of the grid
     call.format = 2;
     ASSERT_EQ(call.run(), 0);
     const std::string bytes = TempDir::read(dir.file("out.grd"));
@@ -143,9 +142,8 @@ TEST(ExportPositions, EveryRowAndColumnOfAFineGridIsFound) {
     TempDir dir;
     constexpr int32_t n = 1201;
     const float cell = 1.0f / 1200.0f;
-    const auto grid = make_native_grid(dir, "dem.grd", n, n, 16.0f, 45.0f, cell, [](int32_t i, int32_t j) {
-        return static_cast<float>(j * 10000 + i);
-    });
+    const auto grid = make_native_grid(dir, "dem.grd", n, n, 16.0f, 45.0f, cell,
+                                       [](int32_t i, int32_t j) { return static_cast<float>(j * 10000 + i); });
     ExportCall call;
     call.output = dir.file("copy");
     call.use(1, grid);
@@ -157,7 +155,8 @@ TEST(ExportPositions, EveryRowAndColumnOfAFineGridIsFound) {
     for (int32_t row = 0; row < n; ++row) {
         const int32_t j = n - row;  // southern row first
         for (int32_t i = 1; i <= n; i += 100) {
-            wrong += field<float>(bytes, 512 + 4 * static_cast<std::size_t>(row * n + i - 1)) != static_cast<float>(j * 10000 + i);
+            wrong += field<float>(bytes, 512 + 4 * static_cast<std::size_t>(row * n + i - 1)) !=
+                     static_cast<float>(j * 10000 + i);
         }
     }
     EXPECT_EQ(wrong, 0);

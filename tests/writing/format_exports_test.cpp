@@ -14,7 +14,9 @@ namespace {
 constexpr int32_t columns = 5, rows = 4;
 constexpr float west = 500000, south = 7000000, cell = 25;
 
-float value_at(int32_t i, int32_t j) { return i == 3 && j == 2 ? null_value : 100.0f * static_cast<float>(j) + 0.25f * static_cast<float>(i); }
+float value_at(int32_t i, int32_t j) {
+    return i == 3 && j == 2 ? null_value : 100.0f * static_cast<float>(j) + 0.25f * static_cast<float>(i);
+}
 
 class FormatExport : public ::testing::Test {
 protected:
@@ -152,8 +154,16 @@ TEST_F(FormatExport, RecordGridFramesEveryRecord) {
     ASSERT_EQ(call.run(), 0);
     const std::string bytes = TempDir::read(dir.file("out.gdd"));
     ASSERT_EQ(bytes.size(), 280u + rows * (8u + 4 * columns));
-    for (const auto& [at, length] : std::vector<std::pair<std::size_t, int32_t>>{
-             {0, 72}, {76, 72}, {80, 44}, {128, 44}, {132, 80}, {216, 80}, {220, 52}, {276, 52}, {280, 20}, {304, 20}}) {
+    for (const auto& [at, length] : std::vector<std::pair<std::size_t, int32_t>>{{0, 72},
+                                                                                 {76, 72},
+                                                                                 {80, 44},
+                                                                                 {128, 44},
+                                                                                 {132, 80},
+                                                                                 {216, 80},
+                                                                                 {220, 52},
+                                                                                 {276, 52},
+                                                                                 {280, 20},
+                                                                                 {304, 20}}) {
         EXPECT_EQ(field<int32_t>(bytes, at), length) << at;
     }
     EXPECT_EQ(bytes.substr(4, 8), "$$BINARY");

@@ -18,15 +18,14 @@ struct GdalRaster {
     std::vector<double> values;  // band 1, northern row first
 };
 
-inline bool gdal_available() {
-    return std::system("/usr/bin/python3 -c 'import osgeo.gdal' >/dev/null 2>&1") == 0;
-}
+inline bool gdal_available() { return std::system("/usr/bin/python3 -c 'import osgeo.gdal' >/dev/null 2>&1") == 0; }
 
 // Nothing when GDAL cannot open the file.
 inline std::optional<GdalRaster> gdal_read(const std::string& file) {
     const auto script = std::filesystem::path(__FILE__).parent_path() / "gdal_read.py";
     const std::string listing = file + ".gdal.txt";
-    const std::string command = "/usr/bin/python3 '" + script.string() + "' '" + file + "' > '" + listing + "' 2>/dev/null";
+    const std::string command =
+        "/usr/bin/python3 '" + script.string() + "' '" + file + "' > '" + listing + "' 2>/dev/null";
     if (std::system(command.c_str()) != 0) return std::nullopt;
     std::ifstream in(listing);
     GdalRaster raster;

@@ -106,7 +106,8 @@ TEST_F(ImageOutputs, TiffHeaderTakesThePixelsAppended) {
     EXPECT_EQ(field<uint32_t>(tif, 152), 12u);
     EXPECT_EQ(field<uint32_t>(tif, 164), 176u);
     EXPECT_NE(TempDir::read(dir.file("img.hdr")).find("SKIPBYTES         176\r\n"), std::string::npos);
-    EXPECT_EQ(TempDir::read(dir.file("img.tifw")), "      10.000\r\n0\r\n0\r\n     -10.000\r\n     1000.00\r\n     5020.00\r\n");
+    EXPECT_EQ(TempDir::read(dir.file("img.tifw")),
+              "      10.000\r\n0\r\n0\r\n     -10.000\r\n     1000.00\r\n     5020.00\r\n");
     if (!gdal_available()) GTEST_SKIP() << "GDAL is not available";
     std::string pixels;
     for (int i = 0; i < 36; ++i) pixels += static_cast<char>(i);
@@ -114,7 +115,7 @@ TEST_F(ImageOutputs, TiffHeaderTakesThePixelsAppended) {
     const auto raster = gdal_read(dir.file("img.tif"));
     ASSERT_TRUE(raster);
     EXPECT_EQ(raster->bands, 3);
-    EXPECT_EQ(raster->values[1], 3.0);  // red of the second pixel
+    EXPECT_EQ(raster->values[1], 3.0);          // red of the second pixel
     EXPECT_NEAR(raster->geo[0], 1000.0, 1e-6);  // GDAL takes the .tab: pixel corner (0, 0) at the node
 }
 
