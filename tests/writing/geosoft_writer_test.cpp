@@ -1,0 +1,122 @@
+// The Geosoft grid writers: sources, row order, transforms, extremes and names.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "export_fixture.hpp"
+#include "platform/file.hpp"
+#include "writing/geosoft_writer.hpp"
+
+namespace zoradid::testing {
+namespace {
+
+struct Written {
+    std::string bytes;
+    float minimum, maximum;
+};
+
+Written geoout(const std::string& name, int32_t igrid, int32_t nc, int32_t nr, const std::vector<float>& g,
+               int32_t iglog = 1, int32_t idir = 1, float dval = -1.0e32f) {
+    const float zs = 0, xo = 100, yo = 200, dx = 10, dy = 20;
+    Written w{"", 99, 99};
+    GEOOUT(&igrid, name.data(), static_cast<int32_t>(name.size()), &zs, &nc, &nr, g.data(), &xo, &yo, &dx, &dy, &iglog,
+           &idir, &dval, &w.minimum, &w.maximum);
+    w.bytes = TempDir::read(name.substr(0, name.find('\0')));
+    return w;
+}
+
+std::vector<float> floats_of(const std::string& bytes, std::size_t from) {
+    std::vector<float> values((bytes.size() - from) / 4);
+    std::memcpy(values.data(), bytes.data() + from, values.size() * 4);
+    return values;
+}
+
+TEST(GeosoftWriter, SourcesAndRowOrdersDescribeOneGrid) {
+    TempDir dir;
+    const std::vector<float> g = {1, 2, 3, 4, 5, 6};  // 3 columns, rows 1 (south) and 2
+    const auto south_first = geoout(dir.file("a.grd"), 0, 3, 2, g);
+    EXPECT_EQ(field<int32_t>(south_first.bytes, 16), 1);
+    EXPECT_EQ(floats_of(south_first.bytes, 512), g);
+    EXPECT_EQ(field<double>(south_first.bytes, 44), 200.0);
+    const auto north_first = geoout(dir.file("b.grd"), 0, 3, 2, g, 1, 0);
+    EXPECT_EQ(field<int32_t>(north_first.bytes, 16), -2);
+    EXPECT_EQ(floats_of(north_first.bytes, 512), (std::vector<float>{4, 5, 6, 1, 2, 3}));
+    EXPECT_EQ(floats_of(geoout(dir.file("c.grd"), -1, 3, 2, g).bytes, 512), (std::vector<float>{4, 5, 6, 1, 2, 3}));
+    EXPECT_EQ(floats_of(geoout(dir.file("d.grd"), -2, 3, 2, g).bytes, 512), (std::vector<float>{1, 3, 5, 2, 4, 6}));
+    // From an open file, which stays open; values the file lacks are null.
+    const std::string source = dir.write("values.raw", std::string(reinterpret_cast<const char*>(g.data()), 20));
+    auto file = platform::File::open(source);
+    ASSERT_TRUE(file);
+    const auto from_file = geoout(dir.file("e.grd"), file->handle().value(), 3, 2, {});
+    EXPECT_EQ(floats_of(from_file.bytes, 512), (std::vector<float>{1, 2, 3, 4, 5, null_value}));
+    EXPECT_EQ(from_file.maximum, 5.0f);
+    EXPECT_GE(file->handle().seek(0, platform::Whence::current), 0);
+}
+
+TEST(GeosoftWriter, TransformsNullsAndTrueExtremes) {
+    TempDir dir;
+    const auto logs = geoout(dir.file("log.grd"), 0, 3, 1, {0.5f, 2.0f, -3.0f}, 3);
+    const auto values = floats_of(logs.bytes, 512);
+    EXPECT_EQ(values[0], 0.5f);
+    EXPECT_FLOAT_EQ(values[1], 2.7182817f);
+    EXPECT_FLOAT_EQ(values[2], -2.7182817f * 2.7182817f);
+    EXPECT_FLOAT_EQ(logs.minimum, values[2]);
+    EXPECT_EQ(field<float>(logs.bytes, 164), logs.maximum);
+    const auto nulls = geoout(dir.file("null.grd"), 0, 2, 1, {7, 7}, 1, 1, 7);
+    EXPECT_EQ(floats_of(nulls.bytes, 512), (std::vector<float>{null_value, null_value}));
+    EXPECT_EQ(nulls.minimum, 1.0e7f);
+    EXPECT_EQ(nulls.maximum, -1.0e7f);
+    const auto big = geoout(dir.file("big.grd"), 0, 2, 1, {2.0e7f, 3.0e7f});
+    EXPECT_EQ(big.minimum, 2.0e7f);  // the true extremes beyond 1.0E7
+    EXPECT_EQ(field<float>(big.bytes, 160), 2.0e7f);
+    EXPECT_EQ(field<int32_t>(big.bytes, 156), 0);
+}
+
+TEST(GeosoftWriter, SixteenBitGridsHoldTheirExponentials) {
+    TempDir dir;
+    const std::string name = dir.file("i2.grd");
+    const int32_t igrid = 0, nc = 3, nr = 1, iglog = 2, idir = 1;
+    const std::vector<int16_t> ig = {11, 1, -5};
+    const double xo = 1.0e6, yo = 2.0e6, dx = 0.5, dy = 0.25;
+    const int16_t dval = -5;
+    float minimum = 0, maximum = 0;
+    GEOSOFT_OUTI2(&igrid, name.data(), static_cast<int32_t>(name.size()), &nc, &nr, ig.data(), &xo, &yo, &dx, &dy,
+                  &iglog, &idir, &dval, &minimum, &maximum);
+    const std::string bytes = TempDir::read(name);
+    ASSERT_EQ(bytes.size(), 512u + 6);
+    EXPECT_EQ(field<int32_t>(bytes, 0), 2);
+    EXPECT_EQ(field<int32_t>(bytes, 4), 1);
+    EXPECT_EQ(field<double>(bytes, 36), 1.0e6);
+    EXPECT_EQ(field<float>(bytes, 168), -32767.0f);
+    EXPECT_EQ(field<int16_t>(bytes, 512), 32767);  // e^11 held, not wrapped
+    EXPECT_EQ(field<int16_t>(bytes, 514), 2);      // e truncated
+    EXPECT_EQ(field<int16_t>(bytes, 516), -32767);
+    EXPECT_EQ(minimum, 2.0f);
+    EXPECT_EQ(maximum, 32767.0f);
+}
+
+TEST(GeosoftWriter, NamesFallBackToOutfileInTheCurrentFolder) {
+    EXPECT_EQ(writing::geosoft_file_name("   "), "outfile.grd");
+    EXPECT_EQ(writing::geosoft_file_name("a  "), "outfile.grd");
+    EXPECT_EQ(writing::geosoft_file_name(std::string("a\0b", 3)), "a");
+    EXPECT_EQ(writing::geosoft_file_name(std::string("\0bc", 3)), "outfile.grd");
+    EXPECT_EQ(writing::geosoft_file_name("/x/g.grd  "), "/x/g.grd");
+    TempDir dir;
+    const auto before = std::filesystem::current_path();
+    std::filesystem::current_path(dir.file(""));
+    geoout(std::string(8, ' '), 0, 1, 1, {3});
+    EXPECT_TRUE(std::filesystem::exists("outfile.grd"));
+    std::filesystem::current_path(before);
+}
+
+TEST(GeosoftWriter, AFailedCreationIsReportedByTheInternalForm) {
+    const writing::GeosoftGeometry geometry{1, 1, 0, 0, 1, 1};
+    const std::vector<float> values = {1};
+    writing::GeosoftInput<float> input;
+    input.array = values;
+    EXPECT_THROW(writing::write_geosoft_grid("/nonexistent-folder/x.grd", geometry, input, {}, null_value), Failure);
+}
+
+}  // namespace
+}  // namespace zoradid::testing
