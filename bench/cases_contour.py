@@ -90,6 +90,7 @@ def peer(context: dict):
 
 CASES = [
     Case("CONTGRID 20 levels terrain 4096x4096", setup_terrain, ours, peer, 2),
+    # Time should grow with cells plus points: four times the cells, about four times the time.
+    Case("CONTGRID 3 levels noise 512x512", setup_noise(512), ours, peer, 1),
     Case("CONTGRID 3 levels noise 1024x1024", setup_noise(1024), ours, peer, 1),
-    Case("CONTGRID 3 levels noise 2048x2048", setup_noise(2048), ours, peer, 1),
 ]

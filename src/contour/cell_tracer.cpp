@@ -70,8 +70,7 @@ float crossing_fraction(float x0, float x1, float x2, float x3, float level, flo
     return static_cast<float>((a * fb - b * fa) / (fb - fa));
 }
 
-float ZGRAD(const CellCorners& cell, int ix, int iy, double x0, double y0, double x1, double y1,
-            double per_map_unit) {
+float ZGRAD(const CellCorners& cell, int ix, int iy, double x0, double y0, double x1, double y1, double per_map_unit) {
     const double tl = cell.top_left, tr = cell.top_right, bl = cell.bottom_left, br = cell.bottom_right;
     const double twist = br + tl - tr - bl;
     const double gx = (tr - tl) + twist * (y0 + y1 - 2.0 * iy) / 2;
@@ -124,10 +123,11 @@ void LevelSweep::DRLINE(int32_t ix, int32_t J, int edge) {
 
     float X, Y;
     if (edge == 1 || edge == 3) {
-        X = static_cast<float>(ix + (edge - 1) / 2);
-        Y = place_vertical(ix + (edge - 1) / 2, iy);
+        const int32_t node = ix + (edge == 3 ? 1 : 0);  // the edge's node column
+        X = static_cast<float>(node);
+        Y = place_vertical(node, iy);
     } else {
-        Y = static_cast<float>(iy + (edge - 2) / 2);
+        Y = static_cast<float>(iy + (edge == 4 ? 1 : 0));  // the edge's grid row
         X = place_horizontal(ix, row, true);
     }
     piece_.points.push_back(map_point(X, Y, 0.0f));
@@ -158,10 +158,11 @@ void LevelSweep::DRLINE(int32_t ix, int32_t J, int edge) {
                 break;
         }
         if (edge == 1 || edge == 3) {
-            X = static_cast<float>(ix + (edge - 1) / 2);
-            Y = place_vertical(ix + (edge - 1) / 2, iy);
+            const int32_t node = ix + (edge == 3 ? 1 : 0);  // the edge's node column
+            X = static_cast<float>(node);
+            Y = place_vertical(node, iy);
         } else {
-            Y = static_cast<float>(iy + (edge - 2) / 2);
+            Y = static_cast<float>(iy + (edge == 4 ? 1 : 0));  // the edge's grid row
             X = place_horizontal(ix, row, false);
         }
         // Crossings closer than 0.01 grid units to the last point kept are left out.

@@ -17,7 +17,6 @@ struct CellCorners {
 // ZGRAD: the gradient of the bilinear surface of cell (ix, iy) across the segment
 // (x0, y0)-(x1, y1) in grid coordinates, perpendicular to it, scaled by `per_map_unit`
 // (sqrt(2 / (DX^2 + DY^2))) into value units per map unit.
-float ZGRAD(const CellCorners& cell, int ix, int iy, double x0, double y0, double x1, double y1,
-            double per_map_unit);
+float ZGRAD(const CellCorners& cell, int ix, int iy, double x0, double y0, double x1, double y1, double per_map_unit);
 
 }  // namespace zoradid::contour

@@ -114,8 +114,8 @@ private:
 
 }  // namespace
 
-void CONTGRID(std::string_view grid_name, const ContourGrid& grid, std::string_view contour_name,
-              int32_t level_count, std::span<const float> levels) {
+void CONTGRID(std::string_view grid_name, const ContourGrid& grid, std::string_view contour_name, int32_t level_count,
+              std::span<const float> levels) {
     require(!grid_name.empty() && grid_name.front() != '\0');
     require(!platform::same_file(grid_name, contour_name));
     platform::File contour = platform::File::create_or_fail(contour_name);

@@ -19,7 +19,7 @@ struct ContourGrid {
 // Throws Failure{-1} when the work cannot be done; the contour file is then left with what
 // was written (its 54 opening bytes once it has them).
 // `level_count` is NL as the host passed it; `levels` its first max(NL, 0) values.
-void CONTGRID(std::string_view grid_name, const ContourGrid& grid, std::string_view contour_name,
-              int32_t level_count, std::span<const float> levels);
+void CONTGRID(std::string_view grid_name, const ContourGrid& grid, std::string_view contour_name, int32_t level_count,
+              std::span<const float> levels);
 
 }  // namespace zoradid::contour

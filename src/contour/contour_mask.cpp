@@ -106,7 +106,8 @@ void CONTMSK(std::string_view input_name, std::string_view output_name, int32_t 
     std::vector<Point> points;
     {
         RecordReader check(input);
-        walk(check, points, [](const HeaderRecord&, int32_t) {}, [](const HeaderRecord&, const auto&, int32_t) {});
+        walk(
+            check, points, [](const HeaderRecord&, int32_t) {}, [](const HeaderRecord&, const auto&, int32_t) {});
     }
 
     const primitives::PolygonTable table(polygon.corners, polygon.table);

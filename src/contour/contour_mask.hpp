@@ -13,9 +13,9 @@ namespace zoradid::contour {
 enum MaskMode : int32_t { keep_inside = 1, keep_outside = 2 };
 
 struct MaskPolygon {
-    int32_t corners;                     // NCORN; negative: the complement region
-    std::span<const double> table;       // POLCOF, 5 x (|NCORN| + 1)
-    float tolerance;                     // EPS
+    int32_t corners;                // NCORN; negative: the complement region
+    std::span<const double> table;  // POLCOF, 5 x (|NCORN| + 1)
+    float tolerance;                // EPS
 };
 
 // Throws Failure{-1} for a blank name, an input that cannot be opened, is the output itself

@@ -43,8 +43,8 @@ float tolerance_of(float low, float high) {
 }  // namespace
 
 bool GridScan::covers(std::span<const CellSpan> spans, int32_t column) {
-    const auto it = std::lower_bound(spans.begin(), spans.end(), column,
-                                     [](const CellSpan& s, int32_t c) { return s.last < c; });
+    const auto it =
+        std::lower_bound(spans.begin(), spans.end(), column, [](const CellSpan& s, int32_t c) { return s.last < c; });
     return it != spans.end() && it->first <= column;
 }
 

@@ -8,8 +8,8 @@ namespace zoradid::contour {
 LevelSweep::LevelSweep(const GridScan& scan, const MapFrame& frame, float marker, float level, const Label& label)
     : scan_(scan),
       frame_(frame),
-      per_map_unit_(std::sqrt(2.0 / (static_cast<double>(frame.cell_x) * frame.cell_x +
-                                     static_cast<double>(frame.cell_y) * frame.cell_y))),
+      per_map_unit_(std::sqrt(
+          2.0 / (static_cast<double>(frame.cell_x) * frame.cell_x + static_cast<double>(frame.cell_y) * frame.cell_y))),
       level_(level),
       label_(label),
       window_(scan.columns, level, scan.tolerance, marker),

@@ -27,9 +27,9 @@ TEST(ContourDriver, LevelsAreTracedAscendingFromTheFirst) {
     const Case cases[] = {
         {25, {}, {}},
         {25, {30, 40}, {}},
-        {25, {10, 30, 20}, {"   10.0000"}},             // 30 ends the list
-        {200, {100, 50}, {"  100.0000"}},               // 50 is below 100 - 10 - 1
-        {25, {10, 10}, {"   10.0000", "   10.0000"}},   // traced twice
+        {25, {10, 30, 20}, {"   10.0000"}},            // 30 ends the list
+        {200, {100, 50}, {"  100.0000"}},              // 50 is below 100 - 10 - 1
+        {25, {10, 10}, {"   10.0000", "   10.0000"}},  // traced twice
         {25, {-5, 0.5f, 24.5f}, {"    0.5000", "   24.5000"}},
         {25, {std::numeric_limits<float>::quiet_NaN(), 5}, {}},  // NaN first: nothing passes its bound
     };

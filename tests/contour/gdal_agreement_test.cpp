@@ -67,8 +67,8 @@ TEST(ContourAgreement, TerrainLinesLieWithinACellOfGdalContour) {
     TempDir dir;
     const Grid grid(160, 130, [](int32_t c, int32_t r) {
         const double x = c / 160.0, y = r / 130.0;
-        return static_cast<float>(300 * std::sin(5.1 * x + 0.3) * std::cos(3.7 * y - 0.4) + 120 * std::sin(13.0 * x * y) +
-                                  40 * std::cos(17.0 * x - 9.0 * y));
+        return static_cast<float>(300 * std::sin(5.1 * x + 0.3) * std::cos(3.7 * y - 0.4) +
+                                  120 * std::sin(13.0 * x * y) + 40 * std::cos(17.0 * x - 9.0 * y));
     });
     const std::vector<float> levels{-250.0f, -125.0f, -40.0f, 0.0f, 35.5f, 110.0f, 200.0f, 290.0f};
     const ContourFile ours = contour(dir, grid, levels);

@@ -28,7 +28,8 @@ std::string contour_file(const std::vector<std::size_t>& counts, const std::vect
         for (std::size_t i = 0; i < counts[k]; ++i)
             pts.push_back({static_cast<float>(i), 10.0f * static_cast<float>(k), 1.0f});
         if (k < marked.size()) pts.at(marked[k]).g = -1.0e31f;
-        out.put_line_header({static_cast<int32_t>(k + 3), static_cast<int32_t>(pts.size()), 10, label_of("   12.5000")});
+        out.put_line_header(
+            {static_cast<int32_t>(k + 3), static_cast<int32_t>(pts.size()), 10, label_of("   12.5000")});
         out.put_point_record(pts);
     }
     put_file_end(out);
@@ -47,8 +48,8 @@ struct Rectangle {
 
 int32_t mask(const std::string& in, const std::string& out, int32_t mode, const Rectangle& r, float eps = 1e-3f) {
     int32_t ierr = 99;
-    CONTMSK(in.data(), static_cast<int32_t>(in.size()), out.data(), static_cast<int32_t>(out.size()), &mode,
-            &r.corners, r.table.data(), &eps, &ierr);
+    CONTMSK(in.data(), static_cast<int32_t>(in.size()), out.data(), static_cast<int32_t>(out.size()), &mode, &r.corners,
+            r.table.data(), &eps, &ierr);
     return ierr;
 }
 
@@ -104,7 +105,7 @@ TEST(ContourMask, MarkedPointsCountAsRemovedOnlyInLinesThatLosePoints) {
     ASSERT_EQ(mask(in, out, 2, first_point), 0);
     const ContourFile f = parse(TempDir::read(out));
     EXPECT_EQ(sizes(f), (std::vector<std::size_t>{14, 12}));  // points 2..15 of line 1; points 17..20 dropped
-    EXPECT_EQ(f.lines[1].points[3][2], -1.0e31f);              // copied as it was in a line left whole
+    EXPECT_EQ(f.lines[1].points[3][2], -1.0e31f);             // copied as it was in a line left whole
 }
 
 TEST(ContourMask, BadInputLeavesTheOutputAlone) {

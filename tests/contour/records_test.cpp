@@ -79,10 +79,10 @@ TEST(LineWriter, BlankLabelWritesNothingAndKeepsTheBuffer) {
 
 TEST(LevelLabel, FixedBelowAThousandScientificAbove) {
     const std::pair<float, const char*> cases[] = {
-        {12.5f, "   12.5000"},      {-0.25f, "   -0.2500"},    {0.0f, "    0.0000"},      {999.99f, "  999.9900"},
-        {-999.5f, " -999.5000"},    {1000.0f, "1.0000E+03"},   {1500.0f, "1.5000E+03"},   {-1000.0f, "-1.000E+03"},
-        {-1500.0f, "-1.500E+03"},   {2.5e-5f, "    0.0000"},   {3.0e38f, "3.0000E+38"},   {-123456.0f, "-1.235E+05"},
-        {99994.0f, "9.9994E+04"},   {99999.95f, "1.0000E+05"},
+        {12.5f, "   12.5000"},    {-0.25f, "   -0.2500"},    {0.0f, "    0.0000"},    {999.99f, "  999.9900"},
+        {-999.5f, " -999.5000"},  {1000.0f, "1.0000E+03"},   {1500.0f, "1.5000E+03"}, {-1000.0f, "-1.000E+03"},
+        {-1500.0f, "-1.500E+03"}, {2.5e-5f, "    0.0000"},   {3.0e38f, "3.0000E+38"}, {-123456.0f, "-1.235E+05"},
+        {99994.0f, "9.9994E+04"}, {99999.95f, "1.0000E+05"},
     };
     for (const auto& [level, text] : cases) {
         Label label;
@@ -101,7 +101,7 @@ TEST(LevelLabel, FixedBelowAThousandScientificAbove) {
 TEST(CrossingMeasures, CubicCrossingAndGradient) {
     EXPECT_EQ(crossing_fraction(-3, -1, 1, 3, 0, 1e-6f), 0.5f);
     EXPECT_NEAR(crossing_fraction(0, 1, 5, 6, 2, 1e-6f), 0.2829997, 5e-8);  // the root is 0.2830220
-    EXPECT_EQ(crossing_fraction(0, 1e-7f, -1, -2, 0, 1e-6f), 0.0f);  // a node at the level is the crossing
+    EXPECT_EQ(crossing_fraction(0, 1e-7f, -1, -2, 0, 1e-6f), 0.0f);         // a node at the level is the crossing
     EXPECT_EQ(crossing_fraction(0, 1, -1e-7f, -2, 0, 1e-6f), 1.0f);
     const CellCorners cell{-0.5f, 0.5f, -0.5f, 0.5f};
     EXPECT_FLOAT_EQ(ZGRAD(cell, 3, 7, 3.5, 7.0, 3.5, 8.0, std::sqrt(2.0 / 200.0)), 0.1f);

@@ -32,7 +32,8 @@ TEST(ContourShapes, PlaneGivesStraightLinesAtTheirLevels) {
 
 TEST(ContourShapes, TiltedPlaneLinesAreStraight) {
     TempDir dir;
-    const Grid grid(50, 50, [](int32_t c, int32_t r) { return 0.7f * static_cast<float>(c) + 0.3f * static_cast<float>(r); });
+    const Grid grid(50, 50,
+                    [](int32_t c, int32_t r) { return 0.7f * static_cast<float>(c) + 0.3f * static_cast<float>(r); });
     const ContourFile f = contour(dir, grid, {10.05f, 20.05f, 30.05f});
     ASSERT_TRUE(f.valid);
     ASSERT_FALSE(f.lines.empty());
@@ -48,9 +49,7 @@ TEST(ContourShapes, TiltedPlaneLinesAreStraight) {
 // The number of joined lines of each level and whether each is closed.
 TEST(ContourShapes, ConeGivesClosedRings) {
     TempDir dir;
-    const Grid grid(61, 61, [](int32_t c, int32_t r) {
-        return static_cast<float>(std::hypot(c - 31.3, r - 30.6));
-    });
+    const Grid grid(61, 61, [](int32_t c, int32_t r) { return static_cast<float>(std::hypot(c - 31.3, r - 30.6)); });
     const std::vector<float> levels{3.5f, 10.5f, 20.5f, 27.5f};
     const ContourFile f = contour(dir, grid, levels);
     ASSERT_TRUE(f.valid);
@@ -75,7 +74,7 @@ TEST(ContourShapes, RingsAroundAHoleEndAtItsBoundary) {
     ASSERT_TRUE(f.valid);
     ASSERT_EQ(f.lines.size(), 2u);
     EXPECT_EQ(f.lines[0].points.front()[0], f.lines[0].points.back()[0]);  // the small ring is whole
-    const auto& cut = f.lines[1].points;                                    // the large one: one open line
+    const auto& cut = f.lines[1].points;                                   // the large one: one open line
     // Both ends lie within a cell of the hole, one above it and one below.
     for (const auto& end : {cut.front(), cut.back()}) {
         const double c = grid.column_of(end[0]), r = grid.row_of(end[1]);
