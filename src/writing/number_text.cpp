@@ -49,30 +49,24 @@ constexpr std::array<double, 13> powers_of_ten = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 
 // "00" to "99".
 constexpr std::array<char, 200> digit_pairs = [] {
     std::array<char, 200> pairs{};
-    for (int i = 0; i < 100; ++i) {
-        pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
-        pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+    for (std::size_t i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char>('0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
     }
     return pairs;
 }();
 
-// Writes the digits of n, at least `count` of them, ending at `end`; returns their start.
-template <int Count>
-char* put_digits_back(uint64_t n, char* end) {
+// Writes the digits of n without leading zeros, ending at `end`; returns their start.
+char* put_whole_digits(uint64_t n, char* end) {
     char* at = end;
-    int written = 0;
-    while (n >= 100 || written + 2 <= Count) {
-        const auto pair = static_cast<std::size_t>(2 * (n % 100));
+    while (n >= 100) {
+        at -= 2;
+        std::copy_n(digit_pairs.data() + 2 * (n % 100), 2, at);
         n /= 100;
-        *--at = digit_pairs[pair + 1];
-        *--at = digit_pairs[pair];
-        written += 2;
-        if (n == 0 && written >= Count) return at;
     }
-    if (n >= 10 || written < Count) {
-        const auto pair = static_cast<std::size_t>(2 * n);
-        *--at = digit_pairs[pair + 1];
-        if (n >= 10 || written + 1 < Count) *--at = digit_pairs[pair];
+    if (n >= 10) {
+        at -= 2;
+        std::copy_n(digit_pairs.data() + 2 * n, 2, at);
     } else {
         *--at = static_cast<char>('0' + n);
     }
@@ -101,9 +95,30 @@ char* put_fixed(uint64_t scaled, bool negative, char* end) {
     }
     (std::make_index_sequence<Decimals / 2>{});
     *--at = '.';
-    at = put_digits_back<1>(scaled / unit, at);
+    at = put_whole_digits(scaled / unit, at);
     if (negative && scaled != 0) *--at = '-';
     return at;
+}
+
+char* put_fixed_text(int32_t decimals, uint64_t scaled, bool negative, char* end) {
+    switch (decimals) {
+        case 1:
+            return put_fixed<1>(scaled, negative, end);
+        case 2:
+            return put_fixed<2>(scaled, negative, end);
+        case 3:
+            return put_fixed<3>(scaled, negative, end);
+        case 4:
+            return put_fixed<4>(scaled, negative, end);
+        case 5:
+            return put_fixed<5>(scaled, negative, end);
+        case 6:
+            return put_fixed<6>(scaled, negative, end);
+        case 7:
+            return put_fixed<7>(scaled, negative, end);
+        default:
+            return put_fixed<8>(scaled, negative, end);
+    }
 }
 
 // Halves away from zero, for a non-negative value below 2^63.
@@ -123,35 +138,7 @@ std::size_t put_real_field(float value, int32_t width, int32_t decimals, char* o
         magnitude < powers_of_ten[static_cast<std::size_t>(whole_digits)]) {
         // As format_real rounds: the exact product, halves away from zero.
         const uint64_t scaled = rounded_half_up(magnitude * powers_of_ten[static_cast<std::size_t>(decimals)]);
-        char* const end = out + width;
-        const bool negative = value < 0;
-        char* at = end;
-        switch (decimals) {
-            case 1:
-                at = put_fixed<1>(scaled, negative, end);
-                break;
-            case 2:
-                at = put_fixed<2>(scaled, negative, end);
-                break;
-            case 3:
-                at = put_fixed<3>(scaled, negative, end);
-                break;
-            case 4:
-                at = put_fixed<4>(scaled, negative, end);
-                break;
-            case 5:
-                at = put_fixed<5>(scaled, negative, end);
-                break;
-            case 6:
-                at = put_fixed<6>(scaled, negative, end);
-                break;
-            case 7:
-                at = put_fixed<7>(scaled, negative, end);
-                break;
-            default:
-                at = put_fixed<8>(scaled, negative, end);
-                break;
-        }
+        char* const at = put_fixed_text(decimals, scaled, value < 0, out + width);
         std::fill(out, at, ' ');
         return static_cast<std::size_t>(width);
     }

@@ -135,7 +135,8 @@ void write_palette_file(platform::BufferedWriter& out, const RasterPalette& pale
     for (int32_t i = 0; i < count; ++i) {
         out.put(integer_text(i).view());
         for (int32_t column = 1; column <= 3; ++column) {
-            const auto at = static_cast<std::size_t>(i + table_rows * column);
+            const std::size_t at =
+                static_cast<std::size_t>(i) + std::size_t{table_rows} * static_cast<std::size_t>(column);
             out.put(' ');
             out.put(integer_text(at < palette.table.size() ? palette.table[at] : 0).view());
         }

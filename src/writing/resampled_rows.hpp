@@ -28,7 +28,8 @@ private:
     float sample(int32_t column, float s, float t, const std::array<float, 3>& aq,
                  const std::array<float, 3>& bq) const;
     float at(int32_t window_row, int32_t column) const {
-        return window_[static_cast<std::size_t>((window_row - 1) * stride_ + column)];
+        return window_[static_cast<std::size_t>(window_row - 1) * static_cast<std::size_t>(stride_) +
+                       static_cast<std::size_t>(column)];
     }
 
     GridSlot slot_;

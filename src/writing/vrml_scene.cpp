@@ -186,7 +186,13 @@ void write_vrml_body(platform::BufferedWriter& out, const SceneBody& scene, RowG
         const std::string y_text = coordinate(y);
         for (std::size_t i = 0; i < x_texts.size(); ++i) {
             const float z = drape ? row.drape[i] : row.values[i];
-            entry(lead + x_texts[i] + " " + y_text + " " + coordinate(z), true);
+            std::string point = lead;
+            point += x_texts[i];
+            point += ' ';
+            point += y_text;
+            point += ' ';
+            point += coordinate(z);
+            entry(std::move(point), true);
         }
     });
     flush();
@@ -204,13 +210,13 @@ void write_vrml_body(platform::BufferedWriter& out, const SceneBody& scene, RowG
         if (text.empty()) {
             const Rgb c = palette_row == 0 ? Rgb{0, 0, 0}
                                            : CONVERT_INDEX_TO_RGB(kind, colours.palette_count, colours.palette, index);
-            text = lead + std::string(real_text(c.red, 12, 4).view()) + std::string(real_text(c.green, 12, 4).view()) +
-                   std::string(real_text(c.blue, 12, 4).view());
+            text = lead;
+            for (const float component : {c.red, c.green, c.blue}) text += real_text(component, 12, 4).view();
         }
         return text;
     };
-    const std::string black = lead + std::string(real_text(0.0f, 12, 4).view()) +
-                              std::string(real_text(0.0f, 12, 4).view()) + std::string(real_text(0.0f, 12, 4).view());
+    std::string black = lead;
+    for (int component = 0; component < 3; ++component) black += real_text(0.0f, 12, 4).view();
     const float step = colours.dz_hist;
     sweep([&](int32_t, float) {
         for (std::size_t i = 0; i < row.values.size(); ++i) {
