@@ -22,8 +22,8 @@
 namespace zoradid::contour {
 namespace {
 
-constexpr std::size_t state_budget = 16u << 20;    // per-level windows and crossing state
-constexpr std::size_t waiting_budget = 24u << 20;  // output of later levels, and fragments
+constexpr std::size_t state_budget = 8u << 20;     // per-level windows and crossing state
+constexpr std::size_t waiting_budget = 12u << 20;  // output of later levels, and fragments
 constexpr std::size_t most_levels_per_pass = 64;
 constexpr std::size_t drain_size = 1u << 20;
 
