@@ -136,6 +136,27 @@ TEST(ContourDriver, ManyLevelsAtOnceEqualOneAtATime) {
     EXPECT_TRUE(body(all) == one_by_one);
 }
 
+// Noise makes so much output that the waiting levels pass their budget and are left for
+// another reading of the grid.
+TEST(ContourDriver, LevelsLeftForALaterReadingComeOutTheSame) {
+    TempDir dir;
+    uint32_t state = 12345;
+    const Grid grid(512, 512, [&](int32_t, int32_t) {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<float>(state >> 8) / 167772.16f;  // 0 .. 100
+    });
+    const std::string name = grid.write(dir, "g.grd");
+    const std::vector<float> levels{10, 20, 30, 40, 50, 60, 70, 80, 90};
+    ASSERT_EQ(contour(name, grid.igr(), grid.rgr(), dir.file("all.cnt"), levels), 0);
+    std::string one_by_one;
+    for (const float v : levels) {
+        ASSERT_EQ(contour(name, grid.igr(), grid.rgr(), dir.file("one.cnt"), {v}), 0);
+        one_by_one += body(TempDir::read(dir.file("one.cnt")));
+    }
+    EXPECT_GT(one_by_one.size(), 20u << 20);
+    EXPECT_TRUE(body(TempDir::read(dir.file("all.cnt"))) == one_by_one);
+}
+
 TEST(ContourDriver, NanAndInfiniteNodesCountAsNull) {
     auto contour_with = [](float a, float b) {
         TempDir dir;
