@@ -24,18 +24,6 @@ float BILIN(std::span<const float> buffer, int32_t NX, int32_t I, int32_t J, flo
     return static_cast<float>((1.0 - y) * SUM1 + y * SUM2);
 }
 
-float BIQUAD(std::span<const float> buffer, int32_t NX, int32_t I, const std::array<float, 3>& AQ,
-             const std::array<float, 3>& BQ) {
-    if (!holds(buffer, NX) || NX < 3 || I < 2 || I > NX - 1) return 0.0f;
-    double SUM1 = 0.0;
-    for (int32_t jj = 1; jj <= 3; ++jj) {
-        double SUM2 = 0.0;
-        for (int32_t ii = 1; ii <= 3; ++ii) SUM2 += at(buffer, NX, I + ii - 2, jj) * static_cast<double>(AQ[ii - 1]);
-        SUM1 += SUM2 * static_cast<double>(BQ[jj - 1]);
-    }
-    return static_cast<float>(SUM1);
-}
-
 std::array<float, 3> quadratic_weights(float s) { return {(s - 1.0f) * s / 2.0f, 1.0f - s * s, (s + 1.0f) * s / 2.0f}; }
 
 }  // namespace zoradid::primitives

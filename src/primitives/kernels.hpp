@@ -18,8 +18,23 @@ float BILIN(std::span<const float> buffer, int32_t NX, int32_t I, int32_t J, flo
 // BIQUAD: the weighted 3x3 sum around (I, 2), I 2..NX - 1: sum over rows j of BQ(j) times the
 // sum over columns k of AQ(k) U(I - 2 + k, j), in double precision, rounded once. Not
 // normalised. Indices outside the buffer give 0.
-float BIQUAD(std::span<const float> buffer, int32_t NX, int32_t I, const std::array<float, 3>& AQ,
-             const std::array<float, 3>& BQ);
+// Defined here so that the point interpolators, which call it once per point, can inline it.
+inline float BIQUAD(std::span<const float> buffer, int32_t NX, int32_t I, const std::array<float, 3>& AQ,
+                    const std::array<float, 3>& BQ) {
+    const int64_t nx = NX;
+    if (nx < 3 || static_cast<uint64_t>(buffer.size()) < static_cast<uint64_t>(3 * nx) || I < 2 || I > NX - 1)
+        return 0.0f;
+    double SUM1 = 0.0;
+    for (int64_t jj = 0; jj < 3; ++jj) {
+        const float* row = buffer.data() + jj * nx + (I - 2);
+        double SUM2 = 0.0;
+        SUM2 += static_cast<double>(row[0]) * static_cast<double>(AQ[0]);
+        SUM2 += static_cast<double>(row[1]) * static_cast<double>(AQ[1]);
+        SUM2 += static_cast<double>(row[2]) * static_cast<double>(AQ[2]);
+        SUM1 += SUM2 * static_cast<double>(BQ[static_cast<std::size_t>(jj)]);
+    }
+    return static_cast<float>(SUM1);
+}
 
 // Quadratic Lagrange weights of the nodes at -1, 0, +1 for an offset s, each in single
 // precision: ((s - 1) s / 2, 1 - s s, (s + 1) s / 2). With them BIQUAD is biquadratic

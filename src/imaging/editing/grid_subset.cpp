@@ -204,16 +204,23 @@ void GRDRESAMP(std::string_view input, const GridIntegers& igr, const GridReals<
     reading::NativeGridWriter writer(output, {static_cast<int32_t>(nx), static_cast<int32_t>(ny), cell_x, cell_y, s.x0, s.y0},
                                      igr.orientation);
     WrittenExtremes extremes(rgr.file_null);
-    std::vector<float> xs(static_cast<std::size_t>(nx));
+    // The new nodes form a lattice: what each column decides on its axis is worked out once.
+    std::vector<QuadraticAxis> columns(static_cast<std::size_t>(nx));
     for (int64_t i = 0; i < nx; ++i)
-        xs[static_cast<std::size_t>(i)] =
-            static_cast<float>(static_cast<double>(s.x0) + static_cast<double>(i) * static_cast<double>(cell_x));
+        columns[static_cast<std::size_t>(i)] = points.axis_x(
+            static_cast<float>(static_cast<double>(s.x0) + static_cast<double>(i) * static_cast<double>(cell_x)));
     std::vector<float> values(static_cast<std::size_t>(nx));
     for (int64_t p = 0; p < ny; ++p) {
         const int64_t from_south = s.north_first ? ny - 1 - p : p;
-        const auto y =
-            static_cast<float>(static_cast<double>(s.y0) + static_cast<double>(from_south) * static_cast<double>(cell_y));
-        for (std::size_t i = 0; i < values.size(); ++i) values[i] = points.value_at(xs[i], y);
+        const QuadraticAxis row = points.axis_y(
+            static_cast<float>(static_cast<double>(s.y0) + static_cast<double>(from_south) * static_cast<double>(cell_y)));
+        if (!row.inside) {
+            std::fill(values.begin(), values.end(), null_value);
+        } else {
+            const auto rows_at = points.rows_at(row);
+            for (std::size_t i = 0; i < values.size(); ++i)
+                values[i] = columns[i].inside ? points.value_at(columns[i], row, rows_at) : null_value;
+        }
         writer.write_row(static_cast<int32_t>(p) + 1, values);
         extremes.add(values);
     }

@@ -86,6 +86,16 @@ private:
     Rows& rows_;
 };
 
+template <class Rows>
+void sample(const PointGrid& grid, Rows& rows, std::span<const float> x, std::span<const float> y,
+            std::span<float> z) {
+    CubicPoints points(grid, rows);
+    // The 4 x 4 block reaches two rows beyond the nearest row at most.
+    values_by_rows(
+        grid.rows, x, y, z, [&](float px, float py) { return points.nearest_row(px, py); },
+        [&](float px, float py) { return points.value_at(px, py); });
+}
+
 }  // namespace
 
 void BICUBIC_GRID_INTERPOLATION(const NodeSource& source, const GridIntegers& igr, const GridReals<float>& rgr,
@@ -98,18 +108,11 @@ void BICUBIC_GRID_INTERPOLATION(const NodeSource& source, const GridIntegers& ig
 
     if (!source.from_file) {
         ArrayRows nodes(source.values.data(), grid.columns);
-        CubicPoints points(grid, nodes);
-        for (std::size_t i = 0; i < z.size(); ++i) z[i] = points.value_at(x[i], y[i]);
+        sample(grid, nodes, x, y, z);
         return;
     }
     CachedFileRows nodes(source.name, grid.columns, grid.rows);
-    CubicPoints points(grid, nodes);
-    std::vector<int32_t> nearest(z.size());
-    for (std::size_t i = 0; i < z.size(); ++i) nearest[i] = points.nearest_row(x[i], y[i]);
-    for (const int32_t i : row_order(nearest, grid.rows)) {
-        const auto k = static_cast<std::size_t>(i);
-        z[k] = points.value_at(x[k], y[k]);
-    }
+    sample(grid, nodes, x, y, z);
 }
 
 }  // namespace zoradid::imaging

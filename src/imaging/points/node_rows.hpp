@@ -3,8 +3,10 @@
 // visited in row order) read each grid row once instead of seeking per node.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -13,24 +15,15 @@
 
 namespace zoradid::imaging {
 
-// Rows of an array of `columns` x `rows` values, stored row p (from 0) at values + p * columns.
-class ArrayRows {
+// The least recently used of a few cached rows makes room for the next: points visited by
+// rows touch their rows at random columns, which is quicker on a copy of the row at hand
+// than on the whole grid. Rows come from `Source::read(p, values)`.
+template <class Source>
+class CachedRows {
 public:
-    ArrayRows(const float* values, int32_t columns) : values_(values), columns_(columns) {}
-    static constexpr bool from_file = false;
-    const float* row(int32_t p) { return values_ + static_cast<std::size_t>(p) * static_cast<std::size_t>(columns_); }
-
-private:
-    const float* values_;
-    int32_t columns_;
-};
-
-// Rows of a native grid file, the least recently used of a few cached rows making room for
-// the next. Opening checks that the file holds every row (throws -1 otherwise).
-class CachedFileRows {
-public:
-    CachedFileRows(std::string_view name, int32_t columns, int32_t rows);
-    static constexpr bool from_file = true;
+    CachedRows(Source source, int32_t columns) : source_(std::move(source)) {
+        for (Slot& slot : slots_) slot.values.resize(static_cast<std::size_t>(columns));
+    }
     // Stored row p (0..rows - 1); valid until `slots - 4` further distinct rows are asked for.
     const float* row(int32_t p) {
         for (Slot& slot : slots_)
@@ -38,7 +31,13 @@ public:
                 slot.used = ++clock_;
                 return slot.values.data();
             }
-        return load(p);
+        Slot& slot = *std::min_element(slots_.begin(), slots_.end(),
+                                       [](const Slot& a, const Slot& b) { return a.used < b.used; });
+        slot.row = -1;
+        source_.read(p, slot.values);
+        slot.row = p;
+        slot.used = ++clock_;
+        return slot.values.data();
     }
 
 private:
@@ -48,15 +47,77 @@ private:
         uint64_t used = 0;
         std::vector<float> values;
     };
-    const float* load(int32_t p);
-
-    GridRows file_;
+    Source source_;
     std::array<Slot, slots> slots_;
     uint64_t clock_ = 0;
 };
 
-// Visiting order of points for a file: inside points sorted by the row they fall in (a
-// counting sort over the grid's rows), so the row cache sweeps the file once.
-std::vector<int32_t> row_order(std::span<const int32_t> point_rows, int32_t rows);
+// Rows of the caller's array of `columns` x `rows` values, stored row p (from 0) at
+// values + p * columns.
+struct ArraySource {
+    const float* values;
+    void read(int32_t p, std::span<float> row) const {
+        const float* first = values + static_cast<std::size_t>(p) * row.size();
+        std::copy(first, first + row.size(), row.begin());
+    }
+};
+
+// Rows of a native grid file; opening checks that the file holds every row (throws -1
+// otherwise), and a row that cannot be read throws -1.
+class FileSource {
+public:
+    FileSource(std::string_view name, int32_t columns, int32_t rows) : file_(name, columns, rows) {}
+    void read(int32_t p, std::span<float> row) const { file_.read_stored(p + 1, row); }
+
+private:
+    GridRows file_;
+};
+
+class ArrayRows : public CachedRows<ArraySource> {
+public:
+    ArrayRows(const float* values, int32_t columns) : CachedRows({values}, columns) {}
+};
+
+class CachedFileRows : public CachedRows<FileSource> {
+public:
+    CachedFileRows(std::string_view name, int32_t columns, int32_t rows)
+        : CachedRows(FileSource(name, columns, rows), columns) {}
+};
+
+// Values at many points, visited by the row each falls in (a counting sort over the grid's
+// rows, a chunk of points at a time) so that the rows a point needs are at hand: in the row
+// cache of a file, in the processor's caches for an array. The points of a chunk are copied
+// in that order, so that the interpolation reads them one after another.
+// `nearest_row(x, y)` gives a point's row, or -1 for a point outside (its z is left alone);
+// `value(x, y)` its value.
+template <class NearestRow, class Value>
+void values_by_rows(int32_t rows, std::span<const float> x, std::span<const float> y, std::span<float> z,
+                    NearestRow nearest_row, Value value) {
+    constexpr std::size_t chunk = std::size_t{1} << 20;
+    std::vector<int32_t> start(static_cast<std::size_t>(rows) + 1);
+    std::vector<int32_t> row_of(std::min(chunk, z.size()));
+    struct Point {
+        float x, y;
+        int32_t index;
+    };
+    std::vector<Point> sorted(row_of.size());
+    std::vector<float> results(row_of.size());
+    for (std::size_t first = 0; first < z.size(); first += chunk) {
+        const std::size_t n = std::min(chunk, z.size() - first);
+        std::fill(start.begin(), start.end(), 0);
+        for (std::size_t i = 0; i < n; ++i) {
+            row_of[i] = nearest_row(x[first + i], y[first + i]);
+            if (row_of[i] >= 0) ++start[static_cast<std::size_t>(row_of[i]) + 1];
+        }
+        for (std::size_t r = 1; r < start.size(); ++r) start[r] += start[r - 1];
+        const auto inside = static_cast<std::size_t>(start.back());
+        for (std::size_t i = 0; i < n; ++i)
+            if (const int32_t r = row_of[i]; r >= 0)
+                sorted[static_cast<std::size_t>(start[static_cast<std::size_t>(r)]++)] = {
+                    x[first + i], y[first + i], static_cast<int32_t>(i)};
+        for (std::size_t j = 0; j < inside; ++j) results[j] = value(sorted[j].x, sorted[j].y);
+        for (std::size_t j = 0; j < inside; ++j) z[first + static_cast<std::size_t>(sorted[j].index)] = results[j];
+    }
+}
 
 }  // namespace zoradid::imaging

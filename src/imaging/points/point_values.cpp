@@ -10,9 +10,11 @@ namespace zoradid::imaging {
 namespace {
 
 template <class Rows>
-void sample_in_order(QuadraticPoints<Rows>& points, std::span<const float> x, std::span<const float> y,
-                     std::span<float> z) {
-    for (std::size_t i = 0; i < z.size(); ++i) z[i] = points.value_at(x[i], y[i]);
+void sample(QuadraticPoints<Rows>& points, const PointGrid& grid, std::span<const float> x, std::span<const float> y,
+            std::span<float> z) {
+    values_by_rows(
+        grid.rows, x, y, z, [&](float px, float py) { return points.nearest_row(px, py); },
+        [&](float px, float py) { return points.value_at(px, py); });
 }
 
 }  // namespace
@@ -28,19 +30,12 @@ void GRDVAL(const NodeSource& source, const GridIntegers& igr, const GridReals<f
     if (!source.from_file) {
         ArrayRows rows(source.values.data(), grid.columns);
         QuadraticPoints points(grid, rows, logarithmic);
-        sample_in_order(points, x, y, z);
+        sample(points, grid, x, y, z);
         return;
     }
     CachedFileRows rows(source.name, grid.columns, grid.rows);
     QuadraticPoints points(grid, rows, logarithmic);
-    // Visit the points by row so that the cache reads each grid row about once; the value
-    // of a point does not depend on the order.
-    std::vector<int32_t> nearest(z.size());
-    for (std::size_t i = 0; i < z.size(); ++i) nearest[i] = points.nearest_row(x[i], y[i]);
-    for (const int32_t i : row_order(nearest, grid.rows)) {
-        const auto k = static_cast<std::size_t>(i);
-        z[k] = points.value_at(x[k], y[k]);
-    }
+    sample(points, grid, x, y, z);
 }
 
 }  // namespace zoradid::imaging

@@ -3,6 +3,7 @@
 // on the base-10 logarithms of the values. Shared by GRDVAL and GRDRESAMP.
 #pragma once
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -14,11 +15,50 @@
 
 namespace zoradid::imaging {
 
+// What one coordinate of a point decides on its own axis: everything but the nodes' values,
+// so that points sharing a column or a row of a regular lattice share it.
+struct QuadraticAxis {
+    bool inside;                  // at most half a cell beyond the outermost nodes
+    int32_t node;                 // the nearest node
+    float offset;                 // the point's offset from it, in cells
+    int32_t origin;               // first node of the 3-node block (moved inwards at the edges)
+    float block_offset;           // the offset from the block centre
+    std::array<float, 3> weights; // quadratic Lagrange weights of the block offset
+};
+
 template <class Rows>
 class QuadraticPoints {
 public:
     QuadraticPoints(const PointGrid& grid, Rows& rows, bool logarithmic)
         : grid_(grid), rows_(rows), logarithmic_(logarithmic) {}
+
+    QuadraticAxis axis_x(float x) const {
+        const double p = x;
+        return axis(x, p >= grid_.x_first - grid_.cell_x / 2 && p <= grid_.x_last + grid_.cell_x / 2, grid_.x_first,
+                    grid_.cell_x, grid_.columns);
+    }
+    QuadraticAxis axis_y(float y) const {
+        const double p = y;
+        return axis(y, p <= grid_.y_north + grid_.cell_y / 2 && p >= grid_.y_south - grid_.cell_y / 2, grid_.y_south,
+                    grid_.cell_y, grid_.rows);
+    }
+
+    // The stored rows a row of points needs: the nearest row and the block's three (null
+    // beyond the grid).
+    struct RowsAt {
+        const float* nearest;
+        std::array<const float*, 3> block;
+    };
+    RowsAt rows_at(const QuadraticAxis& ay) {
+        RowsAt at{};
+        for (int32_t j = 0; j < 3; ++j) {
+            const int32_t r = ay.origin + j;
+            at.block[static_cast<std::size_t>(j)] = r >= 0 && r < grid_.rows ? rows_.row(grid_.stored(r)) : nullptr;
+            if (r == ay.node) at.nearest = at.block[static_cast<std::size_t>(j)];
+        }
+        if (at.nearest == nullptr) at.nearest = rows_.row(grid_.stored(ay.node));
+        return at;
+    }
 
     // The nearest row of a point inside the grid, or -1 for a point outside.
     int32_t nearest_row(float x, float y) const {
@@ -28,57 +68,82 @@ public:
 
     // The value at (x, y), or the null value.
     float value_at(float x, float y) {
-        if (!grid_.inside(x, y)) return null_value;
-        NearestNode cx = nearest_node(x, grid_.x_first, grid_.cell_x, grid_.columns);
-        NearestNode cy = nearest_node(y, grid_.y_south, grid_.cell_y, grid_.rows);
-        const float v = rows_.row(grid_.stored(cy.index))[cx.index];
-        if (static_cast<double>(std::fabs(cx.offset)) + std::fabs(cy.offset) < 0.001) {
+        const QuadraticAxis ax = axis_x(x);
+        const QuadraticAxis ay = axis_y(y);
+        if (!(ax.inside && ay.inside)) return null_value;
+        return value_at(ax, ay, rows_at(ay));
+    }
+
+    // The value at the point of two axes, both inside, with the rows of `ay`.
+    float value_at(const QuadraticAxis& ax, const QuadraticAxis& ay, const RowsAt& rows) {
+        const float v = rows.nearest[ax.node];
+        if (static_cast<double>(std::fabs(ax.offset)) + std::fabs(ay.offset) < 0.001) {
             if (logarithmic_ && node_has_data(v)) return finished(logarithm(v));
             return finished(v);
         }
         if (!node_has_data(v)) return null_value;
-
-        const int32_t c0 = place(cx, grid_.columns);
-        const int32_t r0 = place(cy, grid_.rows);
-        if (c0 != block_column_ || r0 != block_row_) load_block(c0, r0);
-
-        const auto aq = primitives::quadratic_weights(cx.offset);
-        const auto bq = primitives::quadratic_weights(cy.offset);
+        if (ax.origin != block_column_ || ay.origin != block_row_) load_block(ax.origin, ay.origin, rows);
         if (block_.valid == QuadraticBlock::all_valid)
-            return finished(primitives::BIQUAD(block_.z, 3, 2, aq, bq));
-        const auto fallback = quadratic_fallback(block_, cx.offset, cy.offset, aq, bq);
+            return finished(primitives::BIQUAD(block_.z, 3, 2, ax.weights, ay.weights));
+        const auto fallback = quadratic_fallback(block_, ax.block_offset, ay.block_offset, ax.weights, ay.weights);
         return fallback ? finished(*fallback) : null_value;
     }
 
 private:
-    // The block origin on one axis: centred on the nearest node, moved inwards at the edges,
-    // the offset then measured from the block centre.
-    static int32_t place(NearestNode& node, int32_t count) {
-        if (node.index == count - 1) {
-            node.offset = static_cast<float>(static_cast<double>(node.offset) + 1);
-            return node.index - 2;
+    // The nearest node, then the block: centred on the nearest node and moved inwards by one
+    // node at the grid's edges, the offset then measured from the block centre.
+    static QuadraticAxis axis(float coordinate, bool inside, double first, double cell, int32_t count) {
+        QuadraticAxis a{};
+        a.inside = inside;
+        if (!inside) return a;
+        const NearestNode n = nearest_node(coordinate, first, cell, count);
+        a.node = n.index;
+        a.offset = n.offset;
+        a.block_offset = n.offset;
+        if (n.index == count - 1) {
+            a.block_offset = static_cast<float>(static_cast<double>(n.offset) + 1);
+            a.origin = n.index - 2;
+        } else if (n.index == 0) {
+            a.block_offset = static_cast<float>(static_cast<double>(n.offset) - 1);
+            a.origin = 0;
+        } else {
+            a.origin = n.index - 1;
         }
-        if (node.index == 0) {
-            node.offset = static_cast<float>(static_cast<double>(node.offset) - 1);
-            return 0;
-        }
-        return node.index - 1;
+        a.weights = lagrange_weights(a.block_offset);
+        return a;
+    }
+
+    // The quadratic Lagrange weights of the nodes at -1, 0, +1 for an offset s, computed in
+    // double precision and stored in single.
+    static std::array<float, 3> lagrange_weights(float s) {
+        const double d = s;
+        return {static_cast<float>((d - 1) * d / 2), static_cast<float>(1 - d * d), static_cast<float>((d + 1) * d / 2)};
     }
 
     // Nodes beyond the grid (grids under three nodes wide or high) have no data.
-    void load_block(int32_t c0, int32_t r0) {
+    void load_block(int32_t c0, int32_t r0, const RowsAt& rows) {
         block_column_ = c0;
         block_row_ = r0;
         block_.valid = 0;
         const bool columns_inside = c0 >= 0 && c0 + 2 < grid_.columns;
+        if (columns_inside && rows.block[0] && rows.block[1] && rows.block[2] && !logarithmic_) {
+            uint32_t valid = 0;
+            for (int32_t j = 0; j < 3; ++j)
+                for (int32_t k = 0; k < 3; ++k) {
+                    const float z = rows.block[static_cast<std::size_t>(j)][c0 + k];
+                    block_.z[static_cast<std::size_t>(3 * j + k)] = z;
+                    valid |= static_cast<uint32_t>(node_has_data(z)) << (3 * j + k);
+                }
+            block_.valid = static_cast<uint16_t>(valid);
+            return;
+        }
         for (int32_t j = 0; j < 3; ++j) {
             float* out = &block_.z[static_cast<std::size_t>(3 * j)];
-            const int32_t r = r0 + j;
-            if (r < 0 || r >= grid_.rows) {
+            const float* row = rows.block[static_cast<std::size_t>(j)];
+            if (row == nullptr) {
                 out[0] = out[1] = out[2] = null_value;
                 continue;
             }
-            const float* row = rows_.row(grid_.stored(r));
             for (int32_t k = 0; k < 3; ++k) {
                 const int32_t c = c0 + k;
                 out[k] = columns_inside || (c >= 0 && c < grid_.columns) ? row[c] : null_value;
