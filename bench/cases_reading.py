@@ -57,23 +57,32 @@ def setup_dted(folder: Path) -> dict:
     return {"source": name, "folder": str(folder)}
 
 
+def outputs(context: dict):
+    folder = Path(context["folder"])
+    return str(folder / "ours.grd"), str(folder / "peer.raw")
+
+
+def prepare(context: dict):
+    """Both sides write new files."""
+    ours_name, peer_name = outputs(context)
+    remove(ours_name, peer_name, peer_name + ".hdr", str(Path(peer_name).with_suffix(".hdr")))
+
+
 def ours(context: dict):
-    target = str(Path(context["folder"]) / "ours.grd")
+    target = outputs(context)[0]
     descriptor = Descriptor()
     require(grdrdh(context["source"], descriptor), "GRDRDH")
     require(grdrdg(context["source"], target, descriptor), "GRDRDG")
 
 
 def peer(context: dict):
-    target = str(Path(context["folder"]) / "peer.raw")
-    dataset = gdal.Translate(target, context["source"], format="ENVI", outputType=gdal.GDT_Float32)
+    dataset = gdal.Translate(outputs(context)[1], context["source"], format="ENVI", outputType=gdal.GDT_Float32)
     dataset.GetRasterBand(1).ComputeStatistics(False)
     dataset = None
-    remove(target, target + ".hdr", str(Path(target).with_suffix(".hdr")))
 
 
 CASES = [
-    Case("GRDRDH+GRDRDG ER Mapper 4096x4096", setup_er_mapper, ours, peer, 3),
-    Case("GRDRDH+GRDRDG ArcInfo ASCII 2048x2048", setup_arcinfo, ours, peer, 8),
-    Case("GRDRDH+GRDRDG DTED 3601x3601", setup_dted, ours, peer, 4),
+    Case("GRDRDH+GRDRDG ER Mapper 4096x4096", setup_er_mapper, ours, peer, 3, prepare),
+    Case("GRDRDH+GRDRDG ArcInfo ASCII 2048x2048", setup_arcinfo, ours, peer, 8, prepare),
+    Case("GRDRDH+GRDRDG DTED 3601x3601", setup_dted, ours, peer, 4, prepare),
 ]

@@ -31,9 +31,11 @@ def modules():
         yield path.stem, importlib.import_module(path.stem)
 
 
-def best_time(call, context, runs):
+def best_time(call, prepare, context, runs):
     best = float("inf")
     for _ in range(runs):
+        if prepare:
+            prepare(context)
         start = time.perf_counter()
         call(context)
         best = min(best, time.perf_counter() - start)
@@ -69,6 +71,8 @@ def measure_memory(module_name, case_name, context_text):
     context = json.loads(context_text)
     import support
     support.library()
+    if case.prepare:
+        case.prepare(context)
     before = peak_resident_kib()
     case.ours(context)
     after = peak_resident_kib()
@@ -95,8 +99,8 @@ def main():
                 folder = Path(scratch) / f"{module_name}-{len(rows)}"
                 folder.mkdir()
                 context = case.setup(folder)
-                ours = best_time(case.ours, context, arguments.runs)
-                peer = best_time(case.peer, context, arguments.runs)
+                ours = best_time(case.ours, case.prepare, context, arguments.runs)
+                peer = best_time(case.peer, case.prepare, context, arguments.runs)
                 memory = peak_growth_mib(module_name, case.name, context)
                 rows.append((case.name, f"{ours:.3f}", f"{peer:.3f}", f"{peer / ours:.1f}", f"{case.target:g}",
                              f"{memory:.1f}"))

@@ -5,7 +5,7 @@ import ctypes
 import os
 from dataclasses import dataclass
 from pathlib import Path
-from typing import Any, Callable
+from typing import Any, Callable, Optional
 
 import numpy as np
 
@@ -19,13 +19,15 @@ class Case:
 
     setup(folder) writes the inputs into folder and returns a dict of strings (the context,
     handed to a fresh process for the memory run); ours(context) and peer(context) are the
-    timed calls; target is the speed ratio peer/ours the case must reach."""
+    timed calls; target is the speed ratio peer/ours the case must reach; prepare(context),
+    when given, runs untimed before every timed call (to remove the outputs of the last)."""
 
     name: str
     setup: Callable[[Path], dict]
     ours: Callable[[dict], Any]
     peer: Callable[[dict], Any]
     target: float
+    prepare: Optional[Callable[[dict], Any]] = None
 
 
 _library = None

@@ -1,5 +1,6 @@
 #include "reading/native_grid.hpp"
 
+#include <array>
 #include <cmath>
 
 #include "zoradid32/byte_view.hpp"
@@ -38,6 +39,34 @@ constexpr std::size_t statistics_size = 28;
 
 }  // namespace
 
+void GridStatistics::add(std::span<const float> values) {
+    std::array<double, 4> sums{};
+    std::array<double, 4> squares{};
+    int64_t count = 0;
+    float low = minimum_;
+    float high = maximum_;
+    const std::size_t n = values.size();
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        for (std::size_t k = 0; k < 4; ++k) {
+            const float v = values[i + k];
+            const bool valid = v > null_threshold;  // false for NaN
+            const double w = valid ? static_cast<double>(v) : 0.0;
+            sums[k] += w;
+            squares[k] += w * w;
+            count += valid ? 1 : 0;
+            low = valid && v < low ? v : low;
+            high = valid && v > high ? v : high;
+        }
+    }
+    minimum_ = low;
+    maximum_ = high;
+    count_ += count;
+    sum_ += (sums[0] + sums[1]) + (sums[2] + sums[3]);
+    sum_of_squares_ += (squares[0] + squares[1]) + (squares[2] + squares[3]);
+    for (; i < n; ++i) add(values[i]);
+}
+
 double GridStatistics::variance() const {
     if (count_ == 0) return 0.0;
     const double m = mean();
@@ -73,8 +102,8 @@ NativeGridWriter::NativeGridWriter(std::string_view name, const NativeGeometry& 
     file_.write_all(0, header.bytes());
 }
 
-void NativeGridWriter::write_row(int32_t row, std::span<const float> values) {
-    file_.write_all(native_row_offset(row, geometry_.columns), std::as_bytes(values));
+void NativeGridWriter::write_rows(int32_t first_row, std::span<const float> values) {
+    file_.write_all(native_row_offset(first_row, geometry_.columns), std::as_bytes(values));
 }
 
 void NativeGridWriter::finish(const GridStatistics& statistics) {

@@ -32,9 +32,8 @@ public:
         sum_ += v;
         sum_of_squares_ += v * v;
     }
-    void add(std::span<const float> values) {
-        for (const float v : values) add(v);
-    }
+    // The same for many values, with four partial sums so that the additions overlap.
+    void add(std::span<const float> values);
 
     int64_t count() const { return count_; }
     float minimum() const { return minimum_; }  // 1.0E32 when there is no valid value
@@ -71,7 +70,9 @@ public:
     NativeGridWriter(std::string_view name, const NativeGeometry& geometry, int32_t orientation);
 
     // Writes row `row` (from 1, northern first) of exactly `columns` values.
-    void write_row(int32_t row, std::span<const float> values);
+    void write_row(int32_t row, std::span<const float> values) { write_rows(row, values); }
+    // Writes rows first_row, first_row + 1, ... from `values`, a whole number of rows.
+    void write_rows(int32_t first_row, std::span<const float> values);
     // Patches the header statistics when there is a valid value, then closes; throws on any
     // failure since the file was created.
     void finish(const GridStatistics& statistics);

@@ -1,6 +1,7 @@
 // Row-stored binary layouts: band-interleaved records, framed rows, netCDF and Vulcan rows,
 // BGD rows and the general binary layout by rows. Each kept row is found by its own
 // positioning and read in one piece; rows that are not kept cost nothing.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -40,6 +41,9 @@ Layout layout_of(const GridIntegers& igr) {
 
 int32_t magnitude(int32_t v) { return v < 0 ? -v : v; }
 
+// Bytes read at once when records follow each other.
+constexpr int64_t read_ahead = int64_t{1} << 20;
+
 // Stored elements of a K grid row of n values: one extra before each block of 64.
 int64_t k_grid_elements(int64_t n) { return n + (n - 1) / 64 + 1; }
 
@@ -60,8 +64,6 @@ public:
         if (layout_ == Layout::band_interleaved && (band < 1 || band > std::max(igr_.bands, 1))) fail(status::failed);
         if (layout_ == Layout::general && width_ != 1 && width_ != 2 && width_ != 4 && width_ != 8)
             fail(status::failed);
-        // A record the file cannot hold fails at its first read; it is never allocated.
-        if (record_length_ <= file_size_) record_.resize(static_cast<std::size_t>(record_length_));
     }
 
     void read_row(int32_t row, bool kept, std::span<float> values) override {
@@ -76,13 +78,13 @@ public:
                 return;
             case Layout::framed:
                 read(igr_.data_offset + 4 + j * (n + 2) * 4, import_status::row_read_failed - row);
-                widen<float>(record_.data(), ByteOrder::big, values);
+                widen<float>(record_, ByteOrder::big, values);
                 tight_null_match(null_).apply(values);
                 return;
             case Layout::netcdf:
             case Layout::vulcan32:
                 read(igr_.data_offset + j * 4 * n, import_status::row_read_failed - row);
-                widen<float>(record_.data(), layout_ == Layout::netcdf ? ByteOrder::big : ByteOrder::little, values);
+                widen<float>(record_, layout_ == Layout::netcdf ? ByteOrder::big : ByteOrder::little, values);
                 null_non_finite(values);
                 tight_null_match(null_).apply(values);
                 return;
@@ -92,7 +94,7 @@ public:
                 return;
             case Layout::bgd:
                 read(igr_.data_offset + j * record_length_, import_status::record_read_failed);
-                widen<float>(record_.data(), igr_.sign_class == 1 ? ByteOrder::big : ByteOrder::little, values);
+                widen<float>(record_, igr_.sign_class == 1 ? ByteOrder::big : ByteOrder::little, values);
                 tight_null_match(null_).apply(values);
                 return;
             case Layout::general:
@@ -121,15 +123,30 @@ private:
         }
     }
 
+    // Makes record_ point at the record at `offset`. When records are read one after another,
+    // the following ones are read with it, up to a piece of a mebibyte.
     void read(int64_t offset, int32_t code) {
         if (offset < 0 || offset > file_size_ - record_length_) fail(code);
-        if (file_.read_some(offset, record_, code) != record_.size()) fail(code);
+        const int64_t held_end = held_from_ + static_cast<int64_t>(held_.size());
+        if (offset >= held_from_ && offset + record_length_ <= held_end) {
+            record_ = held_.data() + (offset - held_from_);
+            return;
+        }
+        const bool sequential = offset >= held_end && offset - held_end <= 64;  // framed rows skip 8
+        const int64_t wanted = sequential ? std::max<int64_t>(record_length_, read_ahead) : record_length_;
+        const int64_t length = std::min(wanted, file_size_ - offset);
+        held_.resize(static_cast<std::size_t>(length));
+        held_from_ = offset;
+        const std::size_t got = file_.read_some(offset, held_, code);
+        if (got < static_cast<std::size_t>(record_length_)) fail(code);
+        held_.resize(got);
+        record_ = held_.data();
     }
 
     void decode_band_interleaved(std::span<float> values) {
         const ByteOrder order = igr_.value_type < 0 ? ByteOrder::big : ByteOrder::little;
         const bool is_signed = igr_.sign_class != 0;
-        const std::byte* r = record_.data();
+        const std::byte* r = record_;
         constexpr double lowest = null_value;
         switch (width_) {
             case 5:
@@ -152,17 +169,21 @@ private:
                     values[i] = to_single(v) / 1000.0f;
                 }
                 break;
-            default:
-                widen<float>(r, order, values);
-                for (float& v : values)
-                    if (!std::isfinite(v) || v < null_value) v = null_value;
-                break;
+            default: {
+                // Floats: not-a-number, infinite, below the null value or the file's null.
+                const NullMatch match = tight_null_match(null_);
+                for (std::size_t i = 0; i < values.size(); ++i) {
+                    const float v = stored_at<float>(r, i, order);
+                    values[i] = !std::isfinite(v) || v < null_value || match.matches(v) ? null_value : v;
+                }
+                return;
+            }
         }
         tight_null_match(null_).apply(values);
     }
 
     void decode_vulcan64(std::span<float> values) {
-        const std::byte* r = record_.data();
+        const std::byte* r = record_;
         for (std::size_t i = 0; i < values.size(); ++i) {
             std::array<std::byte, 8> bytes;
             std::memcpy(bytes.data(), r + i * 8, 8);
@@ -177,7 +198,7 @@ private:
         const bool big = igr_.sign_class == 1 && code != format_geosoft;
         const ByteOrder order = big ? ByteOrder::big : ByteOrder::little;
         const bool is_signed = igr_.sign_class != 0;
-        const std::byte* r = record_.data();
+        const std::byte* r = record_;
         if (code == format_k_grid) {
             // One stored element precedes each block of 64 values.
             for (std::size_t i = 0; i < values.size(); ++i) {
@@ -210,7 +231,9 @@ private:
     bool eastern_first_;
     int64_t file_size_ = 0;
     int64_t record_length_ = 0;
-    std::vector<std::byte> record_;
+    std::vector<std::byte> held_;  // bytes of the file from held_from_
+    int64_t held_from_ = -1;
+    const std::byte* record_ = nullptr;
 };
 
 }  // namespace

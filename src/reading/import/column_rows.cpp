@@ -1,7 +1,10 @@
 // The general binary layout stored by columns (DTED tiles, 4096-byte header and trailing-data
-// grids): columns are read in bands of rows, one read per column and band, and transposed,
-// so that no value costs a call of its own and memory stays a band of rows.
+// grids). Rows are assembled in bands: the stored bytes of a band of rows are gathered from
+// the column records, a group of neighbouring columns per read, and each row is decoded when
+// it is delivered. No value costs a call of its own, and memory stays one band of stored
+// values (a whole 3601-post tile at 2 bytes a post fits in one).
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "platform/file.hpp"
@@ -13,22 +16,38 @@
 namespace zoradid::reading::import {
 namespace {
 
-// Bytes of decoded rows held at once.
-constexpr int64_t band_bytes = int64_t{8} << 20;
+// Stored bytes of a band of rows, and bytes of a single read of neighbouring column records.
+constexpr int64_t band_bytes = int64_t{32} << 20;
+constexpr int64_t read_bytes = int64_t{1} << 20;
 
 int32_t magnitude(int32_t v) { return v < 0 ? -v : v; }
 
 bool is_elevation_tile(int32_t code) { return code == format_elevation_tile || code == format_elevation_tile_alt; }
 
-// A DTED height: sign and magnitude, most significant byte first; FFFF marks a void.
-inline float elevation_word(const std::byte* at) {
-    const auto high = static_cast<uint32_t>(at[0]);
-    const auto low = static_cast<uint32_t>(at[1]);
-    const uint32_t word = (high << 8) | low;
-    if (word == 0xFFFFu) return null_value;
-    const uint32_t m = word & 0x7FFFu;
-    if ((word & 0x8000u) != 0 && m <= 16000u) return -static_cast<float>(m);
-    return static_cast<float>(static_cast<int16_t>(word));
+// DTED heights: sign and magnitude, most significant byte first; FFFF marks a void.
+void decode_elevations(const std::byte* stored, std::span<float> out) {
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const auto high = std::to_integer<uint32_t>(stored[2 * i]);
+        const auto low = std::to_integer<uint32_t>(stored[2 * i + 1]);
+        const uint32_t word = (high << 8) | low;
+        const uint32_t m = word & 0x7FFFu;
+        float v = static_cast<float>(static_cast<int16_t>(word));
+        if ((word & 0x8000u) != 0 && m <= 16000u) v = -static_cast<float>(m);
+        if (word == 0xFFFFu) v = null_value;
+        out[i] = v;
+    }
+}
+
+// Copies value r of each column record in [block, block + count x stride) to row r of the band.
+template <std::size_t width>
+void gather(const std::byte* block, int64_t stride, std::size_t count, std::size_t rows, std::byte* band,
+            std::size_t row_bytes) {
+    for (std::size_t r = 0; r < rows; ++r) {
+        std::byte* to = band + r * row_bytes;
+        const std::byte* from = block + r * width;
+        for (std::size_t c = 0; c < count; ++c)
+            std::memcpy(to + c * width, from + static_cast<std::size_t>(stride) * c, width);
+    }
 }
 
 class ColumnRows final : public RowSource {
@@ -47,22 +66,36 @@ public:
         file_size_ = file_.size();
         stride_ = int64_t{width_} * igr_.rows + (elevation_ ? int64_t{igr_.red_band} + igr_.green_band : 0);
         prefix_ = elevation_ ? igr_.red_band : 0;
-        if (stride_ <= 0 || prefix_ < 0) fail(status::failed);
-        // Each column record must lie in the file before anything is sized by the counts.
+        if (stride_ <= 0 || prefix_ < 0 || stride_ < prefix_ + int64_t{width_} * igr_.rows) fail(status::failed);
+        // Every column's values must lie in the file before anything is sized by the counts.
         const int64_t columns = igr_.columns;
-        if (igr_.data_offset < 0 || (file_size_ - igr_.data_offset) / stride_ < columns)
+        const int64_t last_value_end = prefix_ + int64_t{width_} * igr_.rows;
+        if (igr_.data_offset < 0 || file_size_ - igr_.data_offset < (columns - 1) * stride_ + last_value_end)
             fail(import_status::column_read_failed);
-        band_rows_ = static_cast<int32_t>(std::clamp<int64_t>(band_bytes / (4 * columns), 1, igr_.rows));
-        band_.resize(static_cast<std::size_t>(band_rows_) * static_cast<std::size_t>(columns));
-        chunk_.resize(static_cast<std::size_t>(band_rows_) * static_cast<std::size_t>(width_));
+        row_bytes_ = static_cast<std::size_t>(columns * width_);
+        band_rows_ = static_cast<int32_t>(std::clamp<int64_t>(band_bytes / (columns * width_), 1, igr_.rows));
+        group_ = static_cast<int32_t>(std::clamp<int64_t>(read_bytes / stride_, 1, columns));
+        band_.resize(static_cast<std::size_t>(band_rows_) * row_bytes_);
     }
 
     void read_row(int32_t row, bool kept, std::span<float> values) override {
         if (!kept) return;
         if (row < first_ || row >= first_ + held_) load_band(row);
-        const std::size_t columns = values.size();
-        const auto from = band_.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(row - first_) * columns);
-        std::copy_n(from, columns, values.begin());
+        const std::byte* stored = band_.data() + static_cast<std::size_t>(row - first_) * row_bytes_;
+        if (elevation_) {
+            decode_elevations(stored, values);
+        } else {
+            const bool big = igr_.sign_class == 1 && igr_.format_code != format_geosoft;
+            const ByteOrder order = big ? ByteOrder::big : ByteOrder::little;
+            if (width_ == 8) {
+                widen<double>(stored, order, values);
+            } else if (width_ == 4 && igr_.sign_class == 2) {
+                widen<float>(stored, order, values);
+                null_non_finite(values);
+            } else {
+                widen_integers(stored, width_, igr_.sign_class != 0, order, values);
+            }
+        }
         if (eastern_first_) reverse_row(values);
         const int32_t code = igr_.format_code;
         const bool tested = !elevation_ && (code == format_tool || code == format_surfer6 || code == format_surfer7 ||
@@ -72,35 +105,35 @@ public:
     }
 
 private:
+    // Gathers the stored values of rows row .. row + held - 1 (file order) of every column.
     void load_band(int32_t row) {
         first_ = row;
         held_ = std::min(band_rows_, igr_.rows - row + 1);
-        const auto count = static_cast<std::size_t>(held_);
-        const auto columns = static_cast<std::size_t>(igr_.columns);
-        const auto bytes = std::span(chunk_.data(), count * static_cast<std::size_t>(width_));
-        const bool big = igr_.sign_class == 1 && igr_.format_code != format_geosoft;
-        const ByteOrder order = big ? ByteOrder::big : ByteOrder::little;
-        const bool is_signed = igr_.sign_class != 0;
-        std::vector<float>& column = column_;
-        column.resize(count);
-        for (std::size_t c = 0; c < columns; ++c) {
-            const int64_t offset =
-                igr_.data_offset + static_cast<int64_t>(c) * stride_ + prefix_ + static_cast<int64_t>(row - 1) * width_;
-            if (file_.read_some(offset, bytes, import_status::column_read_failed) != bytes.size())
+        const auto rows = static_cast<std::size_t>(held_);
+        const int64_t value_bytes = int64_t{held_} * width_;
+        for (int32_t c0 = 0; c0 < igr_.columns; c0 += group_) {
+            const int32_t count = std::min(group_, igr_.columns - c0);
+            const int64_t offset = igr_.data_offset + int64_t{c0} * stride_ + prefix_ + int64_t{row - 1} * width_;
+            const int64_t length = int64_t{count - 1} * stride_ + value_bytes;
+            block_.resize(static_cast<std::size_t>(length));
+            if (file_.read_some(offset, block_, import_status::column_read_failed) != block_.size())
                 fail(import_status::column_read_failed);
-            if (elevation_) {
-                for (std::size_t r = 0; r < count; ++r) band_[r * columns + c] = elevation_word(chunk_.data() + 2 * r);
-                continue;
+            std::byte* to = band_.data() + static_cast<std::size_t>(c0) * static_cast<std::size_t>(width_);
+            const auto n = static_cast<std::size_t>(count);
+            switch (width_) {
+                case 1:
+                    gather<1>(block_.data(), stride_, n, rows, to, row_bytes_);
+                    break;
+                case 2:
+                    gather<2>(block_.data(), stride_, n, rows, to, row_bytes_);
+                    break;
+                case 4:
+                    gather<4>(block_.data(), stride_, n, rows, to, row_bytes_);
+                    break;
+                default:
+                    gather<8>(block_.data(), stride_, n, rows, to, row_bytes_);
+                    break;
             }
-            if (width_ == 8) {
-                widen<double>(chunk_.data(), order, column);
-            } else if (width_ == 4 && igr_.sign_class == 2) {
-                widen<float>(chunk_.data(), order, column);
-                null_non_finite(column);
-            } else {
-                widen_integers(chunk_.data(), width_, is_signed, order, column);
-            }
-            for (std::size_t r = 0; r < count; ++r) band_[r * columns + c] = column[r];
         }
     }
 
@@ -114,12 +147,13 @@ private:
     int64_t file_size_ = 0;
     int64_t stride_ = 0;  // bytes from one column record to the next
     int64_t prefix_ = 0;  // bytes before the values of a column record
+    std::size_t row_bytes_ = 0;
     int32_t band_rows_ = 1;
+    int32_t group_ = 1;  // column records per read
     int32_t first_ = 0;  // first row held, in file order
     int32_t held_ = 0;
-    std::vector<float> band_;  // held rows, each west to east as stored
-    std::vector<std::byte> chunk_;
-    std::vector<float> column_;
+    std::vector<std::byte> band_;  // stored values of the held rows, each row west to east
+    std::vector<std::byte> block_;
 };
 
 }  // namespace

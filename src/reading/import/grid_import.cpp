@@ -1,5 +1,6 @@
 #include "reading/import/grid_import.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -53,6 +54,42 @@ AxisWindow axis_window(double low, double high, int32_t skip, double origin, dou
 }
 
 bool is_compressed_gxf(const GridIntegers& igr) { return igr.format_code == format_gxf && igr.value_type != 0; }
+
+// Native rows that follow each other (northwards or southwards), gathered into one write.
+class RowBatch {
+public:
+    RowBatch(NativeGridWriter& writer, int32_t columns, int32_t step)
+        : writer_(writer),
+          columns_(static_cast<std::size_t>(columns)),
+          capacity_(std::clamp<std::size_t>((std::size_t{1} << 20) / (4 * columns_), 1, 4096)),
+          step_(step),
+          buffer_(capacity_ * columns_) {}
+
+    void put(int32_t row, std::span<const float> values) {
+        if (count_ == capacity_) flush();
+        if (count_ == 0) first_ = row;
+        const std::size_t slot = step_ > 0 ? count_ : capacity_ - 1 - count_;
+        std::copy(values.begin(), values.end(), buffer_.begin() + static_cast<std::ptrdiff_t>(slot * columns_));
+        ++count_;
+    }
+    void flush() {
+        if (count_ == 0) return;
+        const std::size_t from = step_ > 0 ? 0 : capacity_ - count_;
+        const int32_t lowest = step_ > 0 ? first_ : first_ - static_cast<int32_t>(count_ - 1);
+        const auto rows = std::span<const float>(buffer_).subspan(from * columns_, count_ * columns_);
+        count_ = 0;
+        writer_.write_rows(lowest, rows);
+    }
+
+private:
+    NativeGridWriter& writer_;
+    std::size_t columns_;
+    std::size_t capacity_;
+    int32_t step_;
+    std::vector<float> buffer_;
+    std::size_t count_ = 0;
+    int32_t first_ = 0;
+};
 
 }  // namespace
 
@@ -113,6 +150,7 @@ void GRDRDG(std::string_view source, std::string_view target, Descriptor<float>&
     const int32_t step = northern_first ? 1 : -1;
     const bool selecting = xs.first > 1 || window.x_skip > 1;
     const auto kept_columns = std::span<float>(values.data(), static_cast<std::size_t>(xs.count));
+    RowBatch batch(writer, xs.count, step);
     try {
         for (int32_t j = 1; j <= igr.rows; ++j) {
             const int32_t from_south = northern_first ? igr.rows - j + 1 : j;
@@ -126,11 +164,18 @@ void GRDRDG(std::string_view source, std::string_view target, Descriptor<float>&
                         values[i * static_cast<std::size_t>(window.x_skip) + static_cast<std::size_t>(xs.first - 1)];
             }
             statistics.add(kept_columns);
-            writer.write_row(next_row, kept_columns);
+            batch.put(next_row, kept_columns);
             next_row += step;
         }
+        batch.flush();
         writer.finish(statistics);
     } catch (...) {
+        // The rows read so far stay in the file; the first failure is the one reported.
+        try {
+            batch.flush();
+        } catch (const Failure&) {
+            // A later failure does not replace the first.
+        }
         // The running extremes stay in the display range of the caller's descriptor.
         rgr.display_min = statistics.minimum();
         rgr.display_max = statistics.maximum();

@@ -1,12 +1,14 @@
 // Text layouts: free-format numbers (plain GXF, ArcInfo ASCII, Surfer 6 text), compressed GXF
 // rows and encoded text rows. Their rows can only be reached in sequence, so every row is read
 // and decoded, kept or not.
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/text_reader.hpp"
 #include "reading/headers/encoded_text_rows.hpp"
 #include "reading/headers/gxf_rows.hpp"
+#include "reading/import/number_stream.hpp"
 #include "reading/import/row_source.hpp"
 #include "reading/import/value_rules.hpp"
 #include "zoradid32/failure.hpp"
@@ -14,7 +16,69 @@
 namespace zoradid::reading::import {
 namespace {
 
-enum class Layout { free_format, compressed_gxf, encoded_text };
+// Header lines are skipped the same way on either reader: `next_line(view)` gives the next
+// line, or false at the end of the file.
+
+// Reads past `count` lines; the file ending first gives `code`.
+template <class NextLine>
+void skip_lines(NextLine&& next_line, int64_t count, int32_t code) {
+    std::string_view line;
+    for (int64_t i = 0; i < count; ++i)
+        if (!next_line(line)) fail(code);
+}
+
+// The values of a GXF grid begin on the line after the one that holds "#GRID" (as written,
+// in upper case, within its first 512 characters).
+template <class NextLine>
+void skip_gxf_header(NextLine&& next_line) {
+    std::string_view line;
+    for (;;) {
+        if (!next_line(line)) fail(import_status::gxf_without_grid);
+        if (line.substr(0, 512).find("#GRID") != std::string_view::npos) return;
+    }
+}
+
+// GXF rows are stored by rows, with a compression of at most four characters per code.
+void check_gxf(const GridIntegers& igr) {
+    if (igr.value_type < 0 || igr.value_type > 4 || !stores_rows(igr.orientation)) fail(import_status::refused_format);
+}
+
+bool reversed(const GridIntegers& igr) { return igr.format_code == format_gxf && stored_order(igr).eastern_first; }
+
+class FreeFormatRows final : public RowSource {
+public:
+    FreeFormatRows(const std::string& name, const Descriptor<float>& d)
+        : stream_(platform::File::open_or_fail(name)),
+          null_match_(loose_null_match(d.reals.file_null)),
+          scaling_(Scaling::of(d.reals)),
+          eastern_first_(reversed(d.ints)) {
+        const GridIntegers& igr = d.ints;
+        const auto next_line = [this](std::string_view& line) { return stream_.next_line(line); };
+        if (igr.format_code == format_gxf) {
+            check_gxf(igr);
+            skip_gxf_header(next_line);
+        } else if (igr.format_code == format_surfer6) {
+            skip_lines(next_line, 5, import_status::header_lines_ended);
+        } else {
+            skip_lines(next_line, std::max(igr.data_offset, 0), import_status::header_lines_ended);
+        }
+    }
+
+    void read_row(int32_t row, bool kept, std::span<float> values) override {
+        (void)kept;  // every row is read to reach the next
+        stream_.skip_rest_of_line();
+        if (stream_.read_numbers(values) != NumberStream::Outcome::ok) fail(import_status::row_read_failed - row);
+        null_match_.apply(values);
+        if (eastern_first_) reverse_row(values);
+        scaling_.apply(values);
+    }
+
+private:
+    NumberStream stream_;
+    NullMatch null_match_;
+    Scaling scaling_;
+    bool eastern_first_;
+};
 
 platform::TextReader open_reader(const std::string& name) {
     auto reader = platform::TextReader::open(name);
@@ -22,84 +86,57 @@ platform::TextReader open_reader(const std::string& name) {
     return std::move(*reader);
 }
 
-// Reads past `count` lines; the file ending first gives `code`.
-void skip_lines(platform::TextReader& reader, int64_t count, int32_t code) {
-    std::string line;
-    for (int64_t i = 0; i < count; ++i)
-        if (!reader.next_line(line)) fail(code);
-}
-
-// The values of a GXF grid begin on the line after the one that holds "#GRID" (as written,
-// in upper case, within its first 512 characters).
-void skip_gxf_header(platform::TextReader& reader) {
-    std::string line;
-    for (;;) {
-        if (!reader.next_line(line)) fail(import_status::gxf_without_grid);
-        if (std::string_view(line).substr(0, 512).find("#GRID") != std::string_view::npos) return;
-    }
-}
-
-class TextRows final : public RowSource {
+// Compressed GXF rows and encoded text rows, through their row decoders.
+class CodedRows final : public RowSource {
 public:
-    TextRows(const std::string& name, const Descriptor<float>& d)
+    CodedRows(const std::string& name, const Descriptor<float>& d)
         : reader_(open_reader(name)),
           igr_(d.ints),
-          null_match_(loose_null_match(d.reals.file_null)),
           scaling_(Scaling::of(d.reals)),
-          eastern_first_(d.ints.format_code == format_gxf && stored_order(d.ints).eastern_first),
+          eastern_first_(reversed(d.ints)),
           // Encoded codes are decoded with the range that the header gave.
           scale_{d.reals.data_min, d.reals.data_max, d.reals.divisor} {
-        const int32_t code = igr_.format_code;
-        if (code == format_gxf) {
-            if (igr_.value_type < 0 || igr_.value_type > 4 || !stores_rows(igr_.orientation))
-                fail(import_status::refused_format);
-            layout_ = igr_.value_type == 0 ? Layout::free_format : Layout::compressed_gxf;
-            skip_gxf_header(reader_);
-        } else if (code == format_encoded_text) {
-            layout_ = Layout::encoded_text;
-            if (igr_.value_type < 1 || igr_.value_type > 3) fail(status::failed);
-            skip_lines(reader_, 2 + int64_t{std::max(igr_.orientation, 0)} + 1, import_status::header_lines_ended);
-        } else if (code == format_surfer6) {
-            skip_lines(reader_, 5, import_status::header_lines_ended);
-        } else {
-            skip_lines(reader_, std::max(igr_.data_offset, 0), import_status::header_lines_ended);
-        }
         const auto columns = static_cast<std::size_t>(igr_.columns);
-        if (layout_ == Layout::compressed_gxf) codes_.resize(columns);
-        if (layout_ == Layout::encoded_text) characters_.resize(columns * static_cast<std::size_t>(igr_.value_type));
+        std::string held;
+        const auto next_line = [&](std::string_view& line) {
+            if (!reader_.next_line(held)) return false;
+            line = held;
+            return true;
+        };
+        if (igr_.format_code == format_gxf) {
+            check_gxf(igr_);
+            skip_gxf_header(next_line);
+            codes_.resize(columns);
+        } else {
+            if (igr_.value_type < 1 || igr_.value_type > 3) fail(status::failed);
+            // Two lines, the free lines, then the line of cell sizes and range.
+            const int64_t free_lines = std::max(igr_.orientation, 0);
+            skip_lines(next_line, 2 + free_lines + 1, import_status::header_lines_ended);
+            characters_.resize(columns * static_cast<std::size_t>(igr_.value_type));
+        }
     }
 
     void read_row(int32_t row, bool kept, std::span<float> values) override {
+        (void)row;
         (void)kept;  // every row is read to reach the next
-        switch (layout_) {
-            case Layout::free_format:
-                reader_.skip_rest_of_line();
-                if (reader_.read_numbers(values) != platform::TextReader::Outcome::ok)
-                    fail(import_status::row_read_failed - row);
-                null_match_.apply(values);
-                break;
-            case Layout::compressed_gxf:
-                if (!headers::GXFCMP(reader_, igr_.value_type, codes_)) fail(status::failed);
-                for (std::size_t i = 0; i < values.size(); ++i)
-                    values[i] = codes_[i] < 0 ? null_value : static_cast<float>(codes_[i]);
-                break;
-            case Layout::encoded_text:
-                if (!headers::DDGRID(reader_, igr_.data_offset, igr_.value_type, characters_)) fail(status::failed);
-                headers::decode_encoded_codes(characters_, igr_.value_type, scale_, values);
-                return;
+        if (igr_.format_code == format_gxf) {
+            if (!headers::GXFCMP(reader_, igr_.value_type, codes_)) fail(status::failed);
+            for (std::size_t i = 0; i < values.size(); ++i)
+                values[i] = codes_[i] < 0 ? null_value : static_cast<float>(codes_[i]);
+            if (eastern_first_) reverse_row(values);
+            scaling_.apply(values);
+            return;
         }
-        if (eastern_first_) reverse_row(values);
-        scaling_.apply(values);
+        if (!headers::DDGRID(reader_, igr_.data_offset, igr_.value_type, characters_)) fail(status::failed);
+        headers::decode_encoded_codes(characters_, igr_.value_type, scale_, values);
     }
 
 private:
     platform::TextReader reader_;
     GridIntegers igr_;
-    NullMatch null_match_;
     Scaling scaling_;
     bool eastern_first_;
     headers::EncodedScale scale_;
-    Layout layout_ = Layout::free_format;
     std::vector<int32_t> codes_;
     std::vector<char> characters_;
 };
@@ -107,7 +144,10 @@ private:
 }  // namespace
 
 std::unique_ptr<RowSource> open_text_rows(const std::string& data_name, const Descriptor<float>& descriptor) {
-    return std::make_unique<TextRows>(data_name, descriptor);
+    const GridIntegers& igr = descriptor.ints;
+    const bool coded = igr.format_code == format_encoded_text || (igr.format_code == format_gxf && igr.value_type != 0);
+    if (coded) return std::make_unique<CodedRows>(data_name, descriptor);
+    return std::make_unique<FreeFormatRows>(data_name, descriptor);
 }
 
 }  // namespace zoradid::reading::import

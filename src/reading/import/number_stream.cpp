@@ -1,0 +1,196 @@
+#include "reading/import/number_stream.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "platform/number_syntax.hpp"
+#include "zoradid32/conversions.hpp"
+#include "zoradid32/descriptor.hpp"
+#include "zoradid32/failure.hpp"
+
+namespace zoradid::reading::import {
+namespace {
+
+constexpr std::size_t piece_size = std::size_t{1} << 20;
+
+constexpr bool is_separator(char c) { return c == ' ' || c == '\t' || c == ','; }
+constexpr bool is_line_end(char c) { return c == '\n' || c == '\r'; }
+constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Powers of ten that doubles hold exactly.
+constexpr std::array<double, 23> exact_powers{1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                              1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// A token of the form [-]digits[.digits] with at most 15 digits: the integer of its digits and
+// the power of ten are both exact, so one division gives the correctly rounded value.
+bool plain_decimal(std::string_view token, double& value) {
+    std::size_t i = 0;
+    const bool negative = !token.empty() && token[0] == '-';
+    if (negative) ++i;
+    uint64_t digits = 0;
+    int count = 0;
+    int fraction = 0;
+    const std::size_t integer_start = i;
+    while (i < token.size() && is_digit(token[i])) {
+        digits = digits * 10 + static_cast<uint64_t>(token[i] - '0');
+        ++count;
+        ++i;
+    }
+    if (i == integer_start) return false;
+    if (i < token.size() && token[i] == '.') {
+        ++i;
+        const std::size_t fraction_start = i;
+        while (i < token.size() && is_digit(token[i])) {
+            digits = digits * 10 + static_cast<uint64_t>(token[i] - '0');
+            ++count;
+            ++fraction;
+            ++i;
+        }
+        if (i == fraction_start) return false;
+    }
+    if (i != token.size() || count > 15) return false;
+    const double magnitude = static_cast<double>(digits) / exact_powers[static_cast<std::size_t>(fraction)];
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
+}  // namespace
+
+NumberStream::NumberStream(platform::File file) : file_(std::move(file)), buffer_(piece_size) {}
+
+bool NumberStream::refill() {
+    if (at_end_) return false;
+    const std::size_t kept = end_ - next_;
+    if (next_ > 0) std::memmove(buffer_.data(), buffer_.data() + next_, kept);
+    next_ = 0;
+    end_ = kept;
+    if (end_ == buffer_.size()) buffer_.resize(buffer_.size() * 2);  // a line longer than a piece
+    const std::size_t got = file_.read_some(
+        file_position_, std::as_writable_bytes(std::span(buffer_.data() + end_, buffer_.size() - end_)));
+    if (got == 0) {
+        at_end_ = true;
+        return false;
+    }
+    file_position_ += static_cast<int64_t>(got);
+    end_ += got;
+    return true;
+}
+
+void NumberStream::consume_line_end() {
+    const char ending = buffer_[next_++];
+    if (ending == '\r') {
+        if (next_ == end_) refill();
+        if (next_ < end_ && buffer_[next_] == '\n') ++next_;
+    }
+    line_start_ = true;
+}
+
+bool NumberStream::next_line(std::string_view& line) {
+    std::size_t scanned = 0;  // characters of the line seen so far, from next_
+    for (;;) {
+        const char* begin = buffer_.data() + next_;
+        const char* stop = buffer_.data() + end_;
+        const char* found = std::find_if(begin + scanned, stop, is_line_end);
+        if (found != stop) {
+            const std::size_t length = static_cast<std::size_t>(found - begin);
+            next_ += length;
+            // The view points at the buffer; consuming the ending may refill, so copy first
+            // when the ending is the last character held.
+            if (next_ + 1 == end_ && *found == '\r') {
+                pending_line_.assign(begin, length);
+                consume_line_end();
+                line = pending_line_;
+            } else {
+                line = std::string_view(begin, length);
+                consume_line_end();
+            }
+            return true;
+        }
+        scanned = end_ - next_;
+        if (!refill()) {
+            if (scanned == 0) return false;
+            line = std::string_view(buffer_.data() + next_, scanned);
+            next_ = end_;
+            line_start_ = true;
+            return true;
+        }
+    }
+}
+
+void NumberStream::skip_rest_of_line() {
+    if (line_start_) return;
+    std::string_view ignored;
+    next_line(ignored);
+}
+
+NumberStream::Outcome NumberStream::next_number(double& value) {
+    for (;;) {
+        while (next_ < end_ && is_separator(buffer_[next_])) ++next_;
+        if (next_ == end_) {
+            if (!refill()) return Outcome::end_of_file;
+            continue;
+        }
+        if (is_line_end(buffer_[next_])) {
+            consume_line_end();
+            continue;
+        }
+        break;
+    }
+    // Most tokens are plain decimals held whole in the buffer: convert them as they are scanned.
+    {
+        const char* const start = buffer_.data() + next_;
+        const char* const limit = buffer_.data() + end_;
+        const char* q = start;
+        const bool negative = *q == '-';
+        if (negative) ++q;
+        uint64_t digits = 0;
+        const char* const integer_start = q;
+        while (q < limit && is_digit(*q)) digits = digits * 10 + static_cast<uint64_t>(*q++ - '0');
+        const auto integer_count = q - integer_start;
+        std::ptrdiff_t fraction = 0;
+        bool plain = integer_count > 0;
+        if (plain && q < limit && *q == '.') {
+            const char* const fraction_start = ++q;
+            while (q < limit && is_digit(*q)) digits = digits * 10 + static_cast<uint64_t>(*q++ - '0');
+            fraction = q - fraction_start;
+            plain = fraction > 0;
+        }
+        if (plain && integer_count + fraction <= 15 && q < limit && (is_separator(*q) || is_line_end(*q))) {
+            const double magnitude = static_cast<double>(digits) / exact_powers[static_cast<std::size_t>(fraction)];
+            value = negative ? -magnitude : magnitude;
+            next_ = static_cast<std::size_t>(q - buffer_.data());
+            line_start_ = false;
+            return Outcome::ok;
+        }
+    }
+    std::size_t stop = next_;
+    for (;;) {
+        while (stop < end_ && !is_separator(buffer_[stop]) && !is_line_end(buffer_[stop])) ++stop;
+        if (stop < end_ || at_end_) break;
+        const std::size_t scanned = stop - next_;
+        const bool more = refill();  // moves the token to the front of the buffer
+        stop = next_ + scanned;
+        if (!more) break;
+    }
+    const std::string_view token(buffer_.data() + next_, stop - next_);
+    next_ = stop;
+    line_start_ = false;
+    if (plain_decimal(token, value)) return Outcome::ok;
+    const auto number = platform::parse_real_token(token);
+    if (!number) return Outcome::bad_number;
+    value = (*number != *number) ? static_cast<double>(null_value) : *number;
+    return Outcome::ok;
+}
+
+NumberStream::Outcome NumberStream::read_numbers(std::span<float> values) {
+    for (float& v : values) {
+        double number = 0;
+        const Outcome outcome = next_number(number);
+        if (outcome != Outcome::ok) return outcome;
+        v = to_single(number);
+    }
+    return Outcome::ok;
+}
+
+}  // namespace zoradid::reading::import
