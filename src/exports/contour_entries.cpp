@@ -23,8 +23,7 @@ int32_t ZORADID_CALL CONTGRID(const char* GFILE, int32_t GFILE_length, const int
         const contour::ContourGrid grid{igr.columns, igr.rows,   {rgr.x_min, rgr.x_max, rgr.y_min, rgr.y_max},
                                         rgr.cell_x,  rgr.cell_y, rgr.file_null};
         const std::span<const float> levels(CLVL, *NL > 0 ? static_cast<std::size_t>(*NL) : 0);
-        contour::CONTGRID(text(GFILE, GFILE_length).empty() ? std::string_view{} : file_name(GFILE, GFILE_length), grid,
-                          file_name(CFILE, CFILE_length), *NL, levels);
+        contour::CONTGRID(file_name(GFILE, GFILE_length), grid, file_name(CFILE, CFILE_length), *NL, levels);
     });
 }
 
