@@ -1,5 +1,8 @@
 #include "writing/header_writer.hpp"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "writing/number_text.hpp"
 #include "zoradid32/descriptor.hpp"
 #include "zoradid32/failure.hpp"
@@ -25,6 +28,9 @@ std::string ers_name(std::string_view data_name) { return std::string(data_name)
 void check_output(const HeaderRequest& request) {
     if (needs_zone(request.format) && (request.zone < 1 || request.zone > 60)) fail(output_status::bad_zone);
     const OutputGeometry& w = request.window;
+    // The rows are held in storage sized from the window: a row longer than any grid the
+    // interface reads is refused rather than allocated.
+    require(w.nx <= max_output_columns);
     switch (request.format) {
         case OutputFormat::arcinfo_ascii:
             require(w.dx == w.dy, output_status::impossible_size);  // one cellsize serves both axes
@@ -34,6 +40,9 @@ void check_output(const HeaderRequest& request) {
             break;
         case OutputFormat::rgb_tiff:
             require(tiff_can_hold(w), output_status::impossible_size);
+            break;
+        case OutputFormat::vrml:  // point numbers are 32-bit in the face list
+            require(int64_t{std::max(w.nx, 0)} * std::max(w.ny, 0) <= INT32_MAX, output_status::impossible_size);
             break;
         default:
             break;

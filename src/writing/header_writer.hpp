@@ -20,6 +20,9 @@ inline constexpr int32_t bad_zone = -1001;         // UTM zone outside 1..60
 inline constexpr int32_t impossible_size = -1002;  // the format cannot hold the window
 }  // namespace output_status
 
+// Longest output row, in cells.
+inline constexpr int32_t max_output_columns = 1 << 20;
+
 // The output window: node positions, spacings and counts.
 struct OutputGeometry {
     float x_min = 0, x_max = 0;  // x of the first and last column nodes

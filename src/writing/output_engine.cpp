@@ -152,7 +152,7 @@ ExportResult GRDWRG(const ExportRequest& request, const ExportInputs& inputs, Sc
                 settings.big_endian = request.big_endian;
                 settings.clip_null = request.clip_null;
                 RowEncoder encoder(settings, out);
-                OutputRow row(w.nx);
+                OutputRow row(std::max(w.nx, 0));
                 const bool north_first = traits(format).rows == RowOrder::north_first;
                 for (int32_t j = 0; j < w.ny; ++j) {
                     const float step = static_cast<float>(j) * w.dy;

@@ -154,7 +154,7 @@ void write_vrml_body(platform::BufferedWriter& out, const SceneBody& scene, RowG
                                                      colours.table, colours.palette_count - 2, colours.palette);
     }
 
-    OutputRow row(nx);
+    OutputRow row(nx);  // nx is not negative here
     const bool drape = scene.style == primitives::image_style::drape;
     const auto sweep = [&](auto&& each_row) {
         for (int32_t j = 0; j < ny; ++j) {

@@ -67,6 +67,7 @@ TEST_F(ExportRules, ImpossibleOutputsMakeNoFile) {
         {"ArcInfo unequal cells", 9, 33, 6, 10.000001f, out, -1002},
         {"encoded text too wide", 7, 33, 10000, 10, out, -1002},
         {"TIFF too wide", 6, 0, 70000, 10, out, -1002},
+        {"rows beyond any grid", 2, 33, 1 << 21, 10, out, -1},
     };
     for (const Case& c : cases) {
         call.format = c.format;
