@@ -3,7 +3,7 @@ SHELL := /bin/bash
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS ?= $(shell nproc)
 
-.PHONY: all test dll test-dll check bench tools tools-dll tools-check clean
+.PHONY: all test dll test-dll check bench demo demo-check tools tools-dll tools-check clean
 
 all: test
 
@@ -57,6 +57,26 @@ bench: tools
 	cmake --preset linux >/dev/null
 	cmake --build --preset linux -j $(JOBS) --target Zoradid32
 	$(BENCH_PYTHON) bench/run.py
+
+# The example host (examples/zoradid_demo.c) on a sample terrain it makes, or on GRID=file.
+DEMO_CFLAGS := -std=c99 -O2 -Wall -Wextra -pedantic -Werror -ffp-contract=off -Iinclude
+demo: tools
+	cmake --preset linux >/dev/null
+	cmake --build --preset linux -j $(JOBS) --target Zoradid32
+	@mkdir -p build/demo
+	gcc $(DEMO_CFLAGS) examples/zoradid_demo.c -o build/demo/zoradid_demo -Lbuild/linux -lZoradid32 -lm \
+	  -Wl,-rpath,$(CURDIR)/build/linux
+	cd build/demo && ./zoradid_demo -o $(CURDIR)/build/demo $(if $(GRID),"$(abspath $(GRID))")
+
+# The example on Linux and against the DLL under Wine, outputs compared; built against the
+# installed trees; the public header as strict C99.
+demo-check: tools-dll
+	$(call need,pkgconf)
+	cmake --preset linux >/dev/null
+	cmake --build --preset linux -j $(JOBS) --target Zoradid32
+	cmake --preset dll >/dev/null
+	cmake --build --preset dll -j $(JOBS) --target Zoradid32
+	bash examples/check_demo.sh
 
 clean:
 	rm -rf build
