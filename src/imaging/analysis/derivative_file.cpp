@@ -48,7 +48,6 @@ enum : int32_t {
     next_west = 64,
     here_west = 128,
     previous_west = 256,
-    full_block = 511,
     cross = here_east | next_here | centre | previous_here | here_west,
     east_next = next_east | here_east | next_here | centre,
     east_previous = here_east | previous_east | centre | previous_here,
@@ -63,12 +62,18 @@ public:
         : grid_(grid),
           columns_(grid.columns()),
           null_(rgr.file_null),
-          dx_(rgr.cell_x),
-          dy_(rgr.cell_y),
+          x_full_(1.0 / rgr.cell_x / 6.0),
+          y_full_(1.0 / rgr.cell_y / 6.0),
+          x_half_(1.0 / rgr.cell_x / 2.0),
+          y_half_(1.0 / rgr.cell_y / 2.0),
+          x_one_(1.0 / rgr.cell_x),
+          y_one_(1.0 / rgr.cell_y),
           window_(3 * (static_cast<std::size_t>(columns_) + 2), 0.0f),
           valid_(3 * (static_cast<std::size_t>(columns_) + 2), 0),
+          full_(static_cast<std::size_t>(columns_)),
           slope_x(static_cast<std::size_t>(columns_)),
-          slope_y(static_cast<std::size_t>(columns_)) {}
+          slope_y(static_cast<std::size_t>(columns_)),
+          has_slope(static_cast<std::size_t>(columns_)) {}
 
     // Computes the slopes of stored row `row` (rows are taken in order from 1); cells without
     // a slope hold the null value in both.
@@ -84,14 +89,17 @@ private:
     const GridRows& grid_;
     int32_t columns_;
     double null_;
-    double dx_;
-    double dy_;
+    double x_full_, y_full_;  // factors of the slopes: 1 / (6 DX), 1 / (6 DY), ...
+    double x_half_, y_half_;
+    double x_one_, y_one_;
     std::vector<float> window_;   // three rows with a null column on each side
     std::vector<uint8_t> valid_;  // whether each value of the window counts
+    std::vector<uint8_t> full_;   // whether each cell's whole block holds values
 
 public:
     std::vector<float> slope_x;
     std::vector<float> slope_y;
+    std::vector<uint8_t> has_slope;
 };
 
 void SlopeRows::load(int32_t r) {
@@ -100,8 +108,8 @@ void SlopeRows::load(int32_t r) {
     std::fill(ok, ok + width(), uint8_t{0});
     if (r < 1 || r > grid_.rows()) return;
     grid_.read_stored(r, std::span<float>(v + 1, static_cast<std::size_t>(columns_)));
-    for (int32_t i = 1; i <= columns_; ++i) ok[i] = std::fabs(static_cast<double>(v[i]) - null_) <= 1.0e-4 ? 0 : 1;
-    for (int32_t i = 1; i <= columns_; ++i) ok[i] = ok[i] && !std::isnan(v[i]) ? 1 : 0;
+    // Null within 1.0E-4 of the null value; NaN is null too (the comparison fails).
+    for (int32_t i = 1; i <= columns_; ++i) ok[i] = std::fabs(static_cast<double>(v[i]) - null_) > 1.0e-4 ? 1 : 0;
 }
 
 void SlopeRows::compute(int32_t row) {
@@ -110,49 +118,67 @@ void SlopeRows::compute(int32_t row) {
         load(1);
     }
     load(row + 1);
-    const float* p = values(row - 1);
-    const float* c = values(row);
-    const float* n = values(row + 1);
-    const uint8_t* vp = valid(row - 1);
-    const uint8_t* vc = valid(row);
-    const uint8_t* vn = valid(row + 1);
+    const float* __restrict__ p = values(row - 1);
+    const float* __restrict__ c = values(row);
+    const float* __restrict__ n = values(row + 1);
+    const uint8_t* __restrict__ vp = valid(row - 1);
+    const uint8_t* __restrict__ vc = valid(row);
+    const uint8_t* __restrict__ vn = valid(row + 1);
     const auto null = static_cast<float>(null_);
-    for (int32_t i = 1; i <= columns_; ++i) {
-        float& sx = slope_x[static_cast<std::size_t>(i - 1)];
-        float& sy = slope_y[static_cast<std::size_t>(i - 1)];
-        sx = sy = null;
-        if (!vc[i]) continue;
-        const int32_t mask = vn[i + 1] | vc[i + 1] << 1 | vp[i + 1] << 2 | vn[i] << 3 | centre | vp[i] << 5 |
-                             vn[i - 1] << 6 | vc[i - 1] << 7 | vp[i - 1] << 8;
-        const auto d = [](float a, float b) { return static_cast<double>(a) - static_cast<double>(b); };
-        double x = 0;
-        double y = 0;
-        if (mask == full_block) {
-            x = (d(p[i + 1], p[i - 1]) + d(c[i + 1], c[i - 1]) + d(n[i + 1], n[i - 1])) / dx_ / 6.0;
-            y = (d(p[i - 1], n[i - 1]) + d(p[i], n[i]) + d(p[i + 1], n[i + 1])) / dy_ / 6.0;
-        } else if ((mask & cross) == cross) {
-            x = d(c[i + 1], c[i - 1]) / dx_ / 2.0;
-            y = d(p[i], n[i]) / dy_ / 2.0;
-        } else if ((mask & east_next) == east_next) {
-            x = d(c[i + 1], c[i]) / dx_;
-            y = d(c[i], n[i]) / dy_;
-        } else if ((mask & east_previous) == east_previous) {
-            x = d(c[i + 1], c[i]) / dx_;
-            y = d(p[i], c[i]) / dy_;
-        } else if ((mask & west_next) == west_next) {
-            x = d(c[i], c[i - 1]) / dx_;
-            y = d(c[i], n[i]) / dy_;
-        } else if ((mask & west_previous) == west_previous) {
-            x = d(c[i], c[i - 1]) / dx_;
-            y = d(p[i], c[i]) / dy_;
-        } else {
-            continue;
+    const auto count = static_cast<std::size_t>(columns_);
+    const auto d = [](float a, float b) { return static_cast<double>(a) - static_cast<double>(b); };
+    // Every cell as if its whole 3 x 3 block held values: flat loops the compiler vectorises.
+    float* __restrict__ out_x = slope_x.data();
+    float* __restrict__ out_y = slope_y.data();
+    uint8_t* __restrict__ full = full_.data();
+    const double fx = x_full_;
+    const double fy = y_full_;
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::size_t i = k + 1;
+        const double x = (d(p[i + 1], p[i - 1]) + d(c[i + 1], c[i - 1])) + d(n[i + 1], n[i - 1]);
+        const double y = (d(p[i - 1], n[i - 1]) + d(p[i], n[i])) + d(p[i + 1], n[i + 1]);
+        out_x[k] = static_cast<float>(x * fx);
+        out_y[k] = static_cast<float>(y * fy);
+        full[k] = static_cast<uint8_t>(vp[i - 1] & vp[i] & vp[i + 1] & vc[i - 1] & vc[i] & vc[i + 1] & vn[i - 1] &
+                                       vn[i] & vn[i + 1]);
+    }
+    // The cells beside nulls and at the edges take the first case whose cells hold values.
+    uint8_t* __restrict__ has = has_slope.data();
+    for (std::size_t k = 0; k < count; ++k) {
+        float& sx = out_x[k];
+        float& sy = out_y[k];
+        if (!full[k]) {
+            const std::size_t i = k + 1;
+            const int32_t mask = vn[i + 1] | vc[i + 1] << 1 | vp[i + 1] << 2 | vn[i] << 3 | vc[i] << 4 | vp[i] << 5 |
+                                 vn[i - 1] << 6 | vc[i - 1] << 7 | vp[i - 1] << 8;
+            double x = 0;
+            double y = 0;
+            if ((mask & cross) == cross) {
+                x = d(c[i + 1], c[i - 1]) * x_half_;
+                y = d(p[i], n[i]) * y_half_;
+            } else if ((mask & east_next) == east_next) {
+                x = d(c[i + 1], c[i]) * x_one_;
+                y = d(c[i], n[i]) * y_one_;
+            } else if ((mask & east_previous) == east_previous) {
+                x = d(c[i + 1], c[i]) * x_one_;
+                y = d(p[i], c[i]) * y_one_;
+            } else if ((mask & west_next) == west_next) {
+                x = d(c[i], c[i - 1]) * x_one_;
+                y = d(c[i], n[i]) * y_one_;
+            } else if ((mask & west_previous) == west_previous) {
+                x = d(c[i], c[i - 1]) * x_one_;
+                y = d(p[i], c[i]) * y_one_;
+            } else {
+                has[k] = 0;  // no case: a lone value, a line of values, or a null centre
+                sx = sy = null;
+                continue;
+            }
+            sx = static_cast<float>(x);
+            sy = static_cast<float>(y);
         }
-        const float fx = to_single(x);
-        const float fy = to_single(y);
-        if (!std::isfinite(fx) || !std::isfinite(fy)) continue;  // a zero cell size or infinite values
-        sx = fx;
-        sy = fy;
+        // A zero cell size or infinite values give no slope.
+        has[k] = std::isfinite(sx) && std::isfinite(sy) ? 1 : 0;
+        if (!has[k]) sx = sy = null;
     }
 }
 
@@ -162,7 +188,7 @@ void each_row(const GridRows& grid, const GridReals<float>& rgr, Visit&& visit) 
     SlopeRows slopes(grid, rgr);
     for (int32_t j = 1; j <= grid.rows(); ++j) {
         slopes.compute(j);
-        visit(j, slopes.slope_x, slopes.slope_y);
+        visit(slopes.slope_x, slopes.slope_y, slopes.has_slope);
     }
 }
 
@@ -174,36 +200,47 @@ bool counts(float s, double null) { return std::fabs(static_cast<double>(s) - nu
 float clip_level(const GridRows& grid, const GridReals<float>& rgr) {
     const double null = rgr.file_null;
     float largest = 0.0f;
-    each_row(grid, rgr, [&](int32_t, const std::vector<float>& xs, const std::vector<float>& ys) {
-        for (std::size_t i = 0; i < xs.size(); ++i) {
-            if (xs[i] == static_cast<float>(null) && ys[i] == static_cast<float>(null)) continue;
-            largest = std::max({largest, std::fabs(xs[i]), std::fabs(ys[i])});
-        }
-    });
+    each_row(grid, rgr,
+             [&](const std::vector<float>& xs, const std::vector<float>& ys, const std::vector<uint8_t>& has) {
+                 float row_largest = 0.0f;
+                 for (std::size_t i = 0; i < xs.size(); ++i) {
+                     const float m = std::max(std::fabs(xs[i]), std::fabs(ys[i]));
+                     row_largest = has[i] && m > row_largest ? m : row_largest;
+                 }
+                 largest = std::max(largest, row_largest);
+             });
     if (largest < 1.0e-8f) largest = 1.0f;
 
-    std::vector<int64_t> count(magnitude_bins + 1, 0);
+    // Separate counts of the x and the y slopes, so that neighbouring increments do not wait
+    // on each other.
+    std::vector<int64_t> count_x(magnitude_bins + 1, 0);
+    std::vector<int64_t> count_y(magnitude_bins + 1, 0);
     int64_t n = 0;
     const double scale = magnitude_bins / static_cast<double>(largest);
+    // Nearest bin, halves up (the argument is at least 1), at most the last.
     const auto bin = [&](float s) {
-        return static_cast<std::size_t>(
-            std::min(rounded(std::fabs(static_cast<double>(s)) * scale + 1.0), magnitude_bins));
+        const double t = std::fabs(static_cast<double>(s)) * scale + 1.0;
+        if (!(t < magnitude_bins)) return static_cast<std::size_t>(magnitude_bins);
+        const auto whole = static_cast<int32_t>(t);
+        return static_cast<std::size_t>(std::min(whole + (t - whole >= 0.5 ? 1 : 0), magnitude_bins));
     };
-    each_row(grid, rgr, [&](int32_t, const std::vector<float>& xs, const std::vector<float>& ys) {
-        for (std::size_t i = 0; i < xs.size(); ++i) {
-            if (!counts(xs[i], null) || !counts(ys[i], null)) continue;
-            ++count[bin(xs[i])];
-            ++count[bin(ys[i])];
-            n += 2;
-        }
-    });
+    each_row(grid, rgr,
+             [&](const std::vector<float>& xs, const std::vector<float>& ys, const std::vector<uint8_t>& has) {
+                 for (std::size_t i = 0; i < xs.size(); ++i) {
+                     if (!has[i] || !counts(xs[i], null) || !counts(ys[i], null)) continue;
+                     ++count_x[bin(xs[i])];
+                     ++count_y[bin(ys[i])];
+                     n += 2;
+                 }
+             });
     if (n <= 0) return 0.0f;
 
     const double h = n > 32000 ? static_cast<double>(to_single(32000.0 / static_cast<double>(n))) : 1.0;
     std::vector<int64_t> cumulative(magnitude_bins + 1, 0);
     int64_t running = 0;
     for (int32_t k = 1; k <= magnitude_bins; ++k) {
-        running += rounded<int64_t>(h * static_cast<double>(count[static_cast<std::size_t>(k)]));
+        const auto both = count_x[static_cast<std::size_t>(k)] + count_y[static_cast<std::size_t>(k)];
+        running += rounded<int64_t>(h * static_cast<double>(both));
         cumulative[static_cast<std::size_t>(k)] = running;
     }
     const double total = static_cast<double>(std::max<int64_t>(running, 1));
@@ -251,17 +288,19 @@ void GRDDRV(std::string_view grid_text, const GridIntegers& igr, const GridReals
             const double null = rgr.file_null;
             std::vector<int16_t> codes(2 * static_cast<std::size_t>(igr.columns));
             const std::size_t columns = static_cast<std::size_t>(igr.columns);
-            each_row(grid, rgr, [&](int32_t, const std::vector<float>& xs, const std::vector<float>& ys) {
-                for (std::size_t i = 0; i < columns; ++i) {
-                    if (!counts(xs[i], null) || !counts(ys[i], null)) {
-                        codes[i] = codes[columns + i] = no_slope_code;
-                        continue;
-                    }
-                    codes[i] = table[static_cast<std::size_t>(slope_code_entry(to_single(xs[i] / clip)) - 1)];
-                    codes[columns + i] = table[static_cast<std::size_t>(slope_code_entry(to_single(ys[i] / clip)) - 1)];
-                }
-                out.put_values(std::span<const int16_t>(codes));
-            });
+            each_row(grid, rgr,
+                     [&](const std::vector<float>& xs, const std::vector<float>& ys, const std::vector<uint8_t>& has) {
+                         for (std::size_t i = 0; i < columns; ++i) {
+                             if (!has[i] || !counts(xs[i], null) || !counts(ys[i], null)) {
+                                 codes[i] = codes[columns + i] = no_slope_code;
+                                 continue;
+                             }
+                             codes[i] = table[static_cast<std::size_t>(slope_code_entry(to_single(xs[i] / clip)) - 1)];
+                             codes[columns + i] =
+                                 table[static_cast<std::size_t>(slope_code_entry(to_single(ys[i] / clip)) - 1)];
+                         }
+                         out.put_values(std::span<const int16_t>(codes));
+                     });
         }
         out.finish();
     }

@@ -20,7 +20,8 @@ std::array<int16_t, slope_code_levels> slope_code_table();
 // The code of a slope already divided by the clip level (clamped to -1..1 first).
 inline int32_t slope_code_entry(float relative) {
     const float u = relative < -1.0f ? -1.0f : (relative > 1.0f ? 1.0f : relative);
-    const double k = (10.0 * u + 10.0) / slope_code_step + 1.0;
+    constexpr double per_step = 1.0 / static_cast<double>(slope_code_step);
+    const double k = (10.0 * u + 10.0) * per_step + 1.0;
     const auto entry = static_cast<int32_t>(k);
     return entry < 1 ? 1 : (entry > slope_code_levels ? slope_code_levels : entry);
 }

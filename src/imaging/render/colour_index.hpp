@@ -45,19 +45,22 @@ public:
 
     static constexpr int32_t slots = colour_levels + 2;
 
-    // The slot of a value with data (not NaN).
-    int32_t slot(float z) const {
-        if (ends_by_value_) {
-            if (z <= zmin_) return 0;
-            if (z >= zmax_) return slots - 1;
-            const int32_t i = truncated((static_cast<double>(z) - zmin_) / dz_) + 1;
-            return i < 1 ? 1 : (i > colour_levels ? colour_levels : i);
-        }
+    // The slot of a value with data (not NaN). The quotient is formed in double precision;
+    // a range so narrow or so wide that it is not finite falls to the ends.
+    int32_t slot(float z) const { return ends_by_value_ ? slot_by_value(z) : slot_by_quotient(z); }
+    // Ends where the value reaches the range's ends (scale 1..4096).
+    int32_t slot_by_value(float z) const {
+        if (z <= zmin_) return 0;
+        if (z >= zmax_) return slots - 1;
+        const double q = (static_cast<double>(z) - zmin_) / dz_;
+        return q >= 0.0 && q < colour_levels - 1 ? static_cast<int32_t>(q) + 1 : (q >= 0.0 ? colour_levels : 1);
+    }
+    // Ends where the quotient leaves 1..4096 (scale 0..4095).
+    int32_t slot_by_quotient(float z) const {
         const double q = (static_cast<double>(z) - zmin_) / dz_;
         if (q < 1.0) return 0;
         if (q >= colour_levels) return slots - 1;
-        const int32_t i = truncated(q);
-        return i < 1 ? 1 : (i > colour_levels - 1 ? colour_levels - 1 : i);
+        return q < colour_levels - 1 ? static_cast<int32_t>(q) : (q == q ? colour_levels - 1 : 1);
     }
     // The colour index of a slot.
     int32_t index_of_slot(int32_t slot) const { return index_[static_cast<std::size_t>(slot)]; }

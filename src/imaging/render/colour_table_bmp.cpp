@@ -62,7 +62,7 @@ void GRD2BMPCOLTAB(const RenderNames& names, const GridIntegers& igr, const Grid
         grid.read_from_north(j, north_first, values);
         std::byte* out = row.data();
         for (const float z : values) {
-            const auto& pixel = z > null ? pixels[static_cast<std::size_t>(scale.slot(z))] : empty;
+            const auto& pixel = z > null ? pixels[static_cast<std::size_t>(scale.slot_by_value(z))] : empty;
             std::memcpy(out, pixel.data(), 3);
             out += 3;
         }

@@ -39,11 +39,12 @@ WidthSteps width_steps(int32_t requested, int32_t columns) {
     return steps;
 }
 
-// Pixels of the colour-index slots, and of a cell without data.
+// Pixels of the colour-index slots, and of a cell without data, each in the first bytes of
+// four so that a pixel is copied in one move.
 template <std::size_t Bytes>
 struct PixelTable {
-    std::array<std::array<std::byte, Bytes>, ColourIndexScale::slots> slot{};
-    std::array<std::byte, Bytes> empty{};
+    std::array<std::array<std::byte, 4>, ColourIndexScale::slots> slot{};
+    std::array<std::byte, 4> empty{};
 };
 
 template <std::size_t Bytes>
@@ -52,15 +53,28 @@ void render_rows(const GridRows& grid, BmpWriter& bmp, const PixelTable<Bytes>& 
     const int32_t columns = grid.columns();
     const bool north_first = grid.north_first();
     std::vector<float> values(static_cast<std::size_t>(columns));
-    std::vector<std::byte> row(bmp.layout().row_stride(), std::byte{0});
+    // One spare byte: each pixel is written with four, the next pixel covering the fourth.
+    std::vector<std::byte> row(bmp.layout().row_stride() + 4, std::byte{0});
     for (int32_t j = grid.rows(); j >= 1; j -= steps.skip) {
         grid.read_from_north(j, north_first, values);
         std::byte* out = row.data();
-        for (int32_t i = 0; i < columns; i += steps.skip) {
-            const float z = values[static_cast<std::size_t>(i)];
-            const auto& pixel = z > null ? pixels.slot[static_cast<std::size_t>(scale.slot(z))] : pixels.empty;
-            for (int32_t m = 0; m < steps.repeat; ++m, out += Bytes) std::memcpy(out, pixel.data(), Bytes);
+        if (steps.skip == 1 && steps.repeat == 1) {
+            for (const float z : values) {
+                const auto& pixel =
+                    z > null ? pixels.slot[static_cast<std::size_t>(scale.slot_by_value(z))] : pixels.empty;
+                std::memcpy(out, pixel.data(), 4);
+                out += Bytes;
+            }
+        } else {
+            for (int32_t i = 0; i < columns; i += steps.skip) {
+                const float z = values[static_cast<std::size_t>(i)];
+                const auto& pixel =
+                    z > null ? pixels.slot[static_cast<std::size_t>(scale.slot_by_value(z))] : pixels.empty;
+                for (int32_t m = 0; m < steps.repeat; ++m, out += Bytes) std::memcpy(out, pixel.data(), 4);
+            }
         }
+        // The padding after the last pixel stays 0.
+        std::fill(out, row.data() + row.size(), std::byte{0});
         bmp.write_row(row, steps.repeat);
     }
 }

@@ -106,7 +106,7 @@ void GRDSUN2BMP(const RenderNames& names, const GridIntegers& igr, const GridRea
                 std::memcpy(out, empty.data(), bytes);
                 continue;
             }
-            const int32_t ix = scale.index(z);
+            const int32_t ix = scale.index_of_slot(scale.slot_by_quotient(z));
             const int32_t iy =
                 shades[static_cast<std::size_t>(slope_index(xs[i]) * slope_indices + slope_index(ys[i]))];
             std::memcpy(out, pixel.data() + static_cast<std::size_t>(ix * shade_levels + iy) * bytes, bytes);
