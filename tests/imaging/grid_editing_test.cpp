@@ -1,4 +1,5 @@
 // Grid editing: GRDSUB, GRDRESAMP, GRDMSK, GRDMODIFY.
+#include <numbers>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -241,7 +242,7 @@ TEST(PolygonMask, MasksExactlyTheNodesThePointTestNames) {
     // A star of 60 corners with level edges, tested node by node against INPOLY on the whole table.
     std::vector<float> xs, ys;
     for (int k = 0; k < 60; ++k) {
-        const double a = k * 2 * M_PI / 60, radius = k % 2 == 0 ? 18 : 9;
+        const double a = k * 2 * std::numbers::pi / 60, radius = k % 2 == 0 ? 18 : 9;
         xs.push_back(static_cast<float>(std::round(25 + radius * std::cos(a))));
         ys.push_back(static_cast<float>(std::round(20 + radius * std::sin(a))));
     }
@@ -262,6 +263,42 @@ TEST(PolygonMask, MasksExactlyTheNodesThePointTestNames) {
                         ASSERT_EQ(f.value(c, r), masked ? null : 5.0f) << c << " " << r;
                     }
                 EXPECT_EQ(f.at<int32_t>(156), GridFile(write_grid(dir, "fresh.grd", 50, 40, g.north_first)).at<int32_t>(156));
+            }
+}
+
+TEST(PolygonMask, AgreesWithThePointTestOnAwkwardPolygons) {
+    // Vertices on node coordinates and between them, level and near-level edges, a bow tie
+    // that crosses itself, tolerances from none to several cells, cells across that are not 1.
+    std::mt19937 random(17);
+    std::uniform_real_distribution<float> spread(-3, 33);
+    std::vector<std::pair<std::vector<float>, std::vector<float>>> shapes = {
+        {{0, 30, 0, 30}, {0, 20, 20, 0}},                                   // bow tie
+        {{5, 25, 25.0001f, 5}, {4, 4, 16, 16.0001f}},                        // near-level edges
+        {{2, 28, 15}, {10, 10.5f, 10.25f}},                                  // a sliver
+    };
+    for (int k = 0; k < 3; ++k) {
+        std::vector<float> xs, ys;
+        for (int v = 0; v < 40; ++v) {
+            xs.push_back(v % 3 == 0 ? std::round(spread(random)) : spread(random));
+            ys.push_back(v % 4 == 0 && v > 0 ? ys.back() : spread(random) * 0.7f);
+        }
+        shapes.emplace_back(xs, ys);
+    }
+    for (const auto& [xs, ys] : shapes)
+        for (const float eps : {0.0f, 0.01f, 1.5f})
+            for (const float cell : {1.0f, 0.7f}) {
+                TempDir dir;
+                EditGrid g(45, 33, -2, cell, -1, cell * 0.75f, [](int, int) { return 5.0f; });
+                const std::string name = g.write(dir, "g.grd");
+                const Polygon p(xs, ys, eps, cell != 1.0f);
+                ASSERT_EQ(grdmsk(name, g, 2, p), 0);
+                const GridFile f(name);
+                const primitives::PolygonTable table(p.ncorn, p.table);
+                for (int r = 0; r < 33; ++r)
+                    for (int c = 0; c < 45; ++c) {
+                        const bool in = primitives::INPOLY<float>(g.x(c), g.y(r), table, p.eps);
+                        ASSERT_EQ(f.value(c, r), in ? null : 5.0f) << c << " " << r << " eps " << eps;
+                    }
             }
 }
 

@@ -12,49 +12,116 @@
 namespace zoradid::imaging {
 namespace {
 
-// The polygon cut down, per grid row, to the edges that can decide a point at that row's
-// height: the point test then costs a few edges per node, not all of them, and gives the
-// answers it gives on the whole table (the other edges never pass its range tests).
-class RowPolygon {
+// The point test's answers along one grid row, all at once. Along a row the height t is
+// fixed and x rises (or falls) with the node index, and every part of the test is monotone
+// in x: the box sides, each edge's signed distance a x + b t + c (computed as the test
+// computes it), the ends of each edge's range. Each part is thus a run of nodes found by
+// bisection, and the answers follow from counts over those runs: the cost per row is the
+// edges times the logarithm of the row length, not the edges times the nodes.
+class RowClassifier {
 public:
-    RowPolygon(int32_t corners, std::span<const double> table, float tolerance)
-        : whole_(corners, table), tolerance_(tolerance) {
-        columns_.reserve(static_cast<std::size_t>(primitives::polygon_table_size(whole_.edge_count())));
-    }
+    RowClassifier(int32_t corners, std::span<const double> table, float tolerance, std::span<const float> xs)
+        : polygon_(corners, table), eps_(tolerance), xs_(xs), on_(xs.size() + 1), positive_(xs.size() + 1) {}
 
-    // Keeps the edges that matter at height `t`.
-    void cut_at(float t) {
-        columns_.clear();
-        const double tt = t, eps = tolerance_, raised = tt + eps;
-        int32_t kept = 0;
-        for (int32_t k = 0; k < whole_.edge_count(); ++k) {
-            const primitives::PolygonEdge e = whole_.edge(k);
-            // A level edge matters only on the boundary band, whose distance is the same for
-            // every point of the row; another edge only where its y-range holds t or t + eps.
-            const bool matters = e.flattened() ? std::fabs(e.b * tt + e.c) <= eps
-                                               : (e.low <= tt && tt <= e.high) || (e.low <= raised && raised <= e.high);
-            if (!matters) continue;
-            columns_.insert(columns_.end(), {e.a, e.b, e.c, e.low, e.high});
-            ++kept;
+    // inside[i] = INPOLY(xs[i], t).
+    void classify(float t, std::vector<uint8_t>& inside) {
+        const std::size_t n = xs_.size();
+        std::fill(inside.begin(), inside.end(), uint8_t{0});
+        if (polygon_.empty() || n == 0) return;
+        const auto complement = static_cast<uint8_t>(polygon_.complement());
+        const double tt = t;
+        const primitives::PolygonBox box = polygon_.box();
+        if (tt < box.y_min - eps_ || tt > box.y_max + eps_) {  // outside the widened box
+            std::fill(inside.begin(), inside.end(), complement);
+            return;
         }
-        const primitives::PolygonBox box = whole_.box();
-        columns_.insert(columns_.end(), {box.x_min, box.x_max, box.y_min, box.y_max, 0.0});
-        kept_ = kept;
-        row_ = primitives::PolygonTable(whole_.complement() ? -kept : kept, columns_);
-    }
+        // Nodes inside the widened box across.
+        const Run box_run = both(where([&](double s) { return !(s < box.x_min - eps_); }),
+                                 where([&](double s) { return !(s > box.x_max + eps_); }));
 
-    // INPOLY at (s, t) on the whole table, t being the height of the last cut.
-    bool inside(float s, float t) const {
-        if (kept_ == 0) return !whole_.empty() && whole_.complement();  // no edge near: box or outside
-        return primitives::INPOLY(s, t, row_, tolerance_);
+        // The boundary band: nodes within eps of an edge, inside the strict box.
+        std::fill(on_.begin(), on_.end(), 0);
+        if (!(tt < box.y_min || tt > box.y_max)) {
+            const Run strict = both(where([&](double s) { return !(s < box.x_min); }),
+                                    where([&](double s) { return !(s > box.x_max); }));
+            for (int32_t k = 0; k < polygon_.edge_count(); ++k) {
+                const primitives::PolygonEdge e = polygon_.edge(k);
+                if (!e.flattened() && !(e.low <= tt && tt <= e.high)) continue;
+                const auto distance = [&](double s) { return e.a * s + e.b * tt + e.c; };
+                Run band = both(where([&](double s) { return distance(s) >= -eps_; }),
+                                where([&](double s) { return distance(s) <= eps_; }));
+                if (e.flattened() && band.first < band.last)
+                    band = both(band, both(where([&](double s) { return e.low <= s; }),
+                                           where([&](double s) { return s <= e.high; })));
+                add(on_, both(band, strict));
+            }
+        }
+
+        // Winding counts: at t, or just above it when a level edge makes the count odd there.
+        int64_t counted = count_crossings(tt);
+        if (counted % 2 != 0) counted = count_crossings(tt + eps_);
+
+        int32_t on = 0, positive = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            on += on_[i];
+            positive += positive_[i];
+            bool in = false;
+            if (i >= box_run.first && i < box_run.last) {
+                const int64_t d = 2 * int64_t{positive} - counted;
+                in = on > 0 || (d != 0 && d % 2 == 0);
+            }
+            inside[i] = static_cast<uint8_t>(in) ^ complement;
+        }
     }
 
 private:
-    primitives::PolygonTable whole_;
-    float tolerance_;
-    std::vector<double> columns_;
-    int32_t kept_ = 0;
-    primitives::PolygonTable row_{0, {}};
+    struct Run {
+        std::size_t first, last;  // nodes first..last - 1
+    };
+    static Run both(Run a, Run b) {
+        const Run r{std::max(a.first, b.first), std::min(a.last, b.last)};
+        return r.first < r.last ? r : Run{0, 0};
+    }
+    static void add(std::vector<int32_t>& counts, Run r) {
+        if (r.first >= r.last) return;
+        ++counts[r.first];
+        --counts[r.last];
+    }
+
+    // The nodes where a predicate of x holds that is monotone along the row (false then true,
+    // or true then false): a run at one end, found by bisection.
+    template <class Predicate>
+    Run where(Predicate holds) const {
+        const std::size_t n = xs_.size();
+        const bool first = holds(static_cast<double>(xs_[0]));
+        if (first == holds(static_cast<double>(xs_[n - 1]))) return first ? Run{0, n} : Run{0, 0};
+        std::size_t low = 0, high = n - 1;  // holds(low) == first, holds(high) != first
+        while (high - low > 1) {
+            const std::size_t middle = low + (high - low) / 2;
+            (holds(static_cast<double>(xs_[middle])) == first ? low : high) = middle;
+        }
+        return first ? Run{0, high} : Run{high, n};
+    }
+
+    // Counts the regular edges whose half-open y-range holds `height`, and for each node how
+    // many of them lie more than eps to its left (a positive distance).
+    int64_t count_crossings(double height) {
+        std::fill(positive_.begin(), positive_.end(), 0);
+        int64_t counted = 0;
+        for (int32_t k = 0; k < polygon_.edge_count(); ++k) {
+            const primitives::PolygonEdge e = polygon_.edge(k);
+            if (e.flattened() || !(e.low <= height && height < e.high)) continue;
+            ++counted;
+            add(positive_, where([&](double s) { return e.a * s + e.b * height + e.c > eps_; }));
+        }
+        return counted;
+    }
+
+    primitives::PolygonTable polygon_;
+    double eps_;
+    std::span<const float> xs_;
+    std::vector<int32_t> on_;        // changes of the band count along the row
+    std::vector<int32_t> positive_;  // changes of the positive crossing count
 };
 
 }  // namespace
@@ -74,22 +141,23 @@ void GRDMSK(std::string_view name, const GridIntegers& igr, const GridReals<floa
     const bool mask_when_inside = mode == mask_inside;
     const float null = rgr.file_null;
 
-    RowPolygon shape(polygon.corners, polygon.table, polygon.tolerance);
     const reading::NativeGridReader reader(file.handle(), nx);
     std::vector<float> row(static_cast<std::size_t>(nx));
     std::vector<float> xs(static_cast<std::size_t>(nx));
     for (int32_t i = 0; i < nx; ++i)
         xs[static_cast<std::size_t>(i)] =
             static_cast<float>(static_cast<double>(rgr.x_min) + static_cast<double>(i) * rgr.cell_x);
+    RowClassifier shape(polygon.corners, polygon.table, polygon.tolerance, xs);
+    std::vector<uint8_t> inside(static_cast<std::size_t>(nx));
     for (int32_t r = 1; r <= ny; ++r) {
         reader.read_row(r, row);
         const int32_t from_south = igr.orientation == rows_from_south ? r - 1 : ny - r;
         const auto t = static_cast<float>(static_cast<double>(rgr.y_min) + static_cast<double>(from_south) * rgr.cell_y);
-        shape.cut_at(t);
+        shape.classify(t, inside);
         bool changed = false;
         for (std::size_t i = 0; i < row.size(); ++i) {
             if (!(row[i] > null)) continue;  // at or below the null value: neither tested nor changed
-            if (shape.inside(xs[i], t) == mask_when_inside) {
+            if ((inside[i] != 0) == mask_when_inside) {
                 row[i] = null;
                 changed = true;
             }
