@@ -115,8 +115,9 @@ ExportResult GRDWRG(const ExportRequest& request, const ExportInputs& inputs, Sc
             const std::string_view name =
                 pass.intensity ? listed_name(inputs.derivative_names, k32) : listed_name(inputs.grid_names, k32);
             opened[k] = platform::File::open_or_fail(name);
-            constexpr int64_t cell_bytes = 4;  // a float, or two 16-bit slope codes
-            check_grid_size(*opened[k], slot.descriptor.ints, 512, cell_bytes);
+            // A grid has its 512-byte header; a derivative file may have none. A cell is a float,
+            // or two 16-bit slope codes.
+            check_grid_size(*opened[k], slot.descriptor.ints, pass.intensity ? 0 : 512, 4);
             (pass.intensity ? slot.derivative : slot.grid) = opened[k]->handle();
             (pass.intensity ? result.derivatives_opened : result.grids_opened)[k] = true;
         }

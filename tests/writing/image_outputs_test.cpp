@@ -154,5 +154,26 @@ TEST_F(ImageOutputs, VrmlSceneParsesWithFacesOnlyWhereFourCornersHaveValues) {
     EXPECT_TRUE(have_tool("tovrmlx3d '" + copy + "'"));
 }
 
+TEST_F(ImageOutputs, DrapedSceneHasNoFaceWhereTheSecondGridGivesNoHeight) {
+    // Heights from a grid covering the two western columns only.
+    const auto heights =
+        make_native_grid(dir, "heights.grd", 2, 3, 1000, 5000, 10, [](int32_t, int32_t) { return 5.0f; });
+    grid = make_native_grid(dir, "full.grd", 4, 3, 1000, 5000, 10,
+                            [](int32_t i, int32_t j) { return static_cast<float>(i + j); });
+    call.use(1, grid);
+    call.use(2, heights);
+    call.style = 6;
+    call.format = 12;
+    call.output = dir.file("draped");
+    call.dz_hist[0] = 0.1f;
+    ASSERT_EQ(call.run(), 0);
+    const std::string scene = TempDir::read(dir.file("draped."));
+    const auto faces = scene.substr(scene.find("coordIndex ["));
+    EXPECT_EQ(std::count(faces.begin(), faces.end(), '-'), 2);  // the quads of columns 1 and 2
+    const auto points = scene.find("point [\r\n");
+    EXPECT_EQ(scene.substr(points + 9, 50), "                 1000.0       5000.0          5.0,")
+        << scene.substr(points, 120);
+}
+
 }  // namespace
 }  // namespace zoradid::testing
