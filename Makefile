@@ -3,7 +3,7 @@ SHELL := /bin/bash
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS ?= $(shell nproc)
 
-.PHONY: all test dll test-dll check bench demo demo-check tools tools-dll tools-check clean
+.PHONY: all test test-faults dll test-dll check bench demo demo-check tools tools-dll tools-check clean
 
 all: test
 
@@ -28,6 +28,12 @@ test: tools
 	cmake --preset linux >/dev/null
 	cmake --build --preset linux -j $(JOBS)
 	ctest --preset linux
+
+# The file fault sweep, against a core built with the test-only seam.
+test-faults: tools
+	cmake --preset faults >/dev/null
+	cmake --build --preset faults -j $(JOBS) --target test_faults
+	ctest --preset faults -R test_faults
 
 dll: tools-dll
 	cmake --preset dll >/dev/null

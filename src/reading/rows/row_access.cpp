@@ -83,15 +83,26 @@ void DRVRDL(platform::Handle handle, const GridIntegers& igr, int32_t line, std:
         return;
     }
     // A header, when present, begins with the 32-bit values 2 and 0.
+    // A failed read is no missing header: it would turn the header's bytes into codes.
     std::array<std::byte, 8> start{};
-    const bool has_header = handle.read_at(0, std::span(start)) == 8 && ByteView(start).little<int32_t>(0) == 2 &&
-                            ByteView(start).little<int32_t>(4) == 0;
+    const int64_t got = handle.read_at(0, std::span(start));
+    if (got < 0) {
+        ierr = status::failed;
+        return;
+    }
+    const bool has_header =
+        got == 8 && ByteView(start).little<int32_t>(0) == 2 && ByteView(start).little<int32_t>(4) == 0;
     if (n == 0) return;
     const auto xs = slopes_x.first(static_cast<std::size_t>(n));
     const auto ys = slopes_y.first(static_cast<std::size_t>(n));
     const int64_t offset = (has_header ? derivative_header_size : 0) + int64_t{line - 1} * 4 * n;
     // The file of a grid without slopes is its header alone: every code is 0.
-    if (has_header && handle.size() == derivative_header_size) {
+    const int64_t size = has_header ? handle.size() : 0;
+    if (size < 0) {
+        ierr = status::failed;
+        return;
+    }
+    if (has_header && size == derivative_header_size) {
         std::fill(xs.begin(), xs.end(), int16_t{0});
         std::fill(ys.begin(), ys.end(), int16_t{0});
         return;

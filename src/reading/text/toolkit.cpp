@@ -4,6 +4,7 @@
 #include <array>
 
 #include "platform/text_reader.hpp"
+#include "zoradid32/failure.hpp"
 
 namespace zoradid::reading {
 
@@ -37,37 +38,42 @@ void CLEANUP(std::span<char> text, int32_t count) {
 int32_t RDLINE(platform::Handle handle, std::span<char> line) {
     // Reads in blocks, then puts the handle just after the line end, as a byte-wise read would.
     std::fill(line.begin(), line.end(), ' ');
+    // A failed file call is no end of file: it throws, so a header is never taken as cut short.
     const int64_t start = handle.seek(0, platform::Whence::current);
-    if (start < 0) return 0;
+    if (start < 0) fail(status::failed);
+    const auto resume_after = [&](int64_t consumed_bytes) {
+        if (handle.seek(start + consumed_bytes) < 0) fail(status::failed);
+    };
     std::array<char, 4096> block{};
     std::size_t stored = 0;
     int64_t consumed = 0;
     bool pending_cr = false;
     for (;;) {
         const int64_t got = handle.read(std::as_writable_bytes(std::span(block)));
-        if (got <= 0) break;
+        if (got < 0) fail(status::failed);
+        if (got == 0) break;
         const auto n = static_cast<std::size_t>(got);
         std::size_t i = 0;
         if (pending_cr) {
             if (block[0] == '\n') ++consumed;
-            handle.seek(start + consumed);
+            resume_after(consumed);
             return static_cast<int32_t>(stored);
         }
         for (; i < n; ++i) {
             if (stored == line.size()) {
-                handle.seek(start + consumed);
+                resume_after(consumed);
                 return static_cast<int32_t>(stored);
             }
             const char c = block[i];
             ++consumed;
             if (c == '\n') {
-                handle.seek(start + consumed);
+                resume_after(consumed);
                 return static_cast<int32_t>(stored);
             }
             if (c == '\r') {
                 if (i + 1 < n) {
                     if (block[i + 1] == '\n') ++consumed;
-                    handle.seek(start + consumed);
+                    resume_after(consumed);
                     return static_cast<int32_t>(stored);
                 }
                 pending_cr = true;
@@ -76,7 +82,7 @@ int32_t RDLINE(platform::Handle handle, std::span<char> line) {
             line[stored++] = c;
         }
     }
-    handle.seek(start + consumed);
+    resume_after(consumed);
     return static_cast<int32_t>(stored);
 }
 

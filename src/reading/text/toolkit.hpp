@@ -18,7 +18,8 @@ void FUPPER(std::span<char> text, int32_t count);
 // Blanks every LF, then every CR, among the first `count` characters.
 void CLEANUP(std::span<char> text, int32_t count);
 // Reads one line from the handle's position into `line` (blank-filled); returns its length.
-// CR LF, LF and a lone CR end a line; the handle is left just after the line end.
+// CR LF, LF and a lone CR end a line; the handle is left just after the line end. A failed
+// file call throws Failure{-1}.
 int32_t RDLINE(platform::Handle handle, std::span<char> line);
 // The smallest text stream number, 100 and up, that no open text reader holds.
 int32_t FREEFILE();
