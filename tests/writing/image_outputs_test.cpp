@@ -131,17 +131,27 @@ TEST_F(ImageOutputs, BmpCompanionsLeaveNoImageFile) {
 
 TEST_F(ImageOutputs, VrmlSceneParsesWithFacesOnlyWhereFourCornersHaveValues) {
     call.format = 12;
-    call.output = dir.file("sc\"ene");
+#if defined(_WIN32)
+    const std::string leaf = "scene";  // no double quote in a Windows name; its folders have backslashes
+#else
+    const std::string leaf = "sc\"ene";
+#endif
+    call.output = dir.file(leaf);
     call.dz_hist[0] = 0.1f;
     call.grid_minimum = 100;
     call.grid_maximum = 200;
     call.style = 1;
     ASSERT_EQ(call.run(), 0);
     EXPECT_EQ(call.palette_count, 238);  // rebuilt for style 1
-    const std::string name = dir.file("sc\"ene.");
+    const std::string name = dir.file(leaf + ".");
     const std::string scene = TempDir::read(name);
     EXPECT_EQ(scene.substr(0, 17), "#VRML V2.0 utf8\r\n");
-    EXPECT_NE(scene.find("title \"" + dir.file("sc\\\"ene") + "\""), std::string::npos);
+    std::string title;
+    for (const char c : dir.file(leaf)) {
+        if (c == '\\' || c == '"') title += '\\';
+        title += c;
+    }
+    EXPECT_NE(scene.find("  title \"" + title + "\"\r\n"), std::string::npos);
     // 4 x 3 nodes, the node (2, 2) without value: of the six quads only two keep a face.
     const auto faces = scene.substr(scene.find("coordIndex ["));
     EXPECT_EQ(std::count(faces.begin(), faces.end(), '-'), 2);
