@@ -1,6 +1,6 @@
 // Grid editing: GRDSUB, GRDRESAMP, GRDMSK, GRDMODIFY.
-#include <numbers>
 #include <gtest/gtest.h>
+#include <numbers>
 
 #include <cmath>
 #include <cstring>
@@ -42,7 +42,8 @@ struct EditGrid {
     float x0, dx, y0, dy;
     GridDescriptor d;
     std::vector<float> north_first;
-    EditGrid(int32_t columns, int32_t rows, float xo, float cx, float yo, float cy, const std::function<float(int, int)>& f)
+    EditGrid(int32_t columns, int32_t rows, float xo, float cx, float yo, float cy,
+             const std::function<float(int, int)>& f)
         : nx(columns), ny(rows), x0(xo), dx(cx), y0(yo), dy(cy), d(columns, rows) {
         d.rgr[0] = x0;
         d.rgr[1] = x0 + static_cast<float>(nx - 1) * dx;
@@ -262,7 +263,8 @@ TEST(PolygonMask, MasksExactlyTheNodesThePointTestNames) {
                         const bool masked = (c + r) % 7 == 0 || in == (mode == 2);
                         ASSERT_EQ(f.value(c, r), masked ? null : 5.0f) << c << " " << r;
                     }
-                EXPECT_EQ(f.at<int32_t>(156), GridFile(write_grid(dir, "fresh.grd", 50, 40, g.north_first)).at<int32_t>(156));
+                EXPECT_EQ(f.at<int32_t>(156),
+                          GridFile(write_grid(dir, "fresh.grd", 50, 40, g.north_first)).at<int32_t>(156));
             }
 }
 
@@ -272,9 +274,9 @@ TEST(PolygonMask, AgreesWithThePointTestOnAwkwardPolygons) {
     std::mt19937 random(17);
     std::uniform_real_distribution<float> spread(-3, 33);
     std::vector<std::pair<std::vector<float>, std::vector<float>>> shapes = {
-        {{0, 30, 0, 30}, {0, 20, 20, 0}},                                   // bow tie
-        {{5, 25, 25.0001f, 5}, {4, 4, 16, 16.0001f}},                        // near-level edges
-        {{2, 28, 15}, {10, 10.5f, 10.25f}},                                  // a sliver
+        {{0, 30, 0, 30}, {0, 20, 20, 0}},              // bow tie
+        {{5, 25, 25.0001f, 5}, {4, 4, 16, 16.0001f}},  // near-level edges
+        {{2, 28, 15}, {10, 10.5f, 10.25f}},            // a sliver
     };
     for (int k = 0; k < 3; ++k) {
         std::vector<float> xs, ys;

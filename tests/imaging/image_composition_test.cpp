@@ -1,5 +1,6 @@
 // Image composition: IMG2BMP fills an existing bitmap from up to four grids.
 #include <gtest/gtest.h>
+#include <numbers>
 
 #include <cmath>
 #include <cstring>
@@ -40,7 +41,8 @@ std::string prepare_bitmap(const TempDir& dir, const std::string& leaf, int32_t 
                            int64_t stride = 0) {
     const std::string name = dir.file(leaf);
     const auto layout = bits == 8 ? imaging::BmpLayout::indexed(width, height, 256)
-                                  : (stride > 0 ? imaging::BmpLayout::rgb_with_stride(width, height, stride) : imaging::BmpLayout::rgb(width, height));
+                                  : (stride > 0 ? imaging::BmpLayout::rgb_with_stride(width, height, stride)
+                                                : imaging::BmpLayout::rgb(width, height));
     std::vector<imaging::Rgb> palette(bits == 8 ? 256 : 0);
     imaging::BmpWriter writer(name, layout, palette);
     const std::vector<std::byte> row(layout.row_stride(), std::byte{0x55});
@@ -67,7 +69,8 @@ struct Compose {
     float zmin = 0, zmax = 4096;
 
     Compose() {
-        for (int k = 0; k < 64; ++k) sun_sx[static_cast<std::size_t>(k)] = static_cast<float>(std::sin((k - 31.5) * M_PI / 64));
+        for (int k = 0; k < 64; ++k)
+            sun_sx[static_cast<std::size_t>(k)] = static_cast<float>(std::sin((k - 31.5) * std::numbers::pi / 64));
         for (int c = 0; c < 5; ++c)
             for (int i = 0; i < 4096; ++i) cell[static_cast<std::size_t>(c * 4096 + i)] = i + 1;
         dzhist.fill(1);
@@ -92,8 +95,8 @@ struct Compose {
 
 TEST(ImageComposition, NameListEntries) {
     using imaging::name_list_entry;
-    EXPECT_EQ(name_list_entry("one.grd", 1), "");          // no carriage return: no name
-    EXPECT_EQ(name_list_entry("a\rtwo.grd\r", 1), "");      // one character is no name
+    EXPECT_EQ(name_list_entry("one.grd", 1), "");       // no carriage return: no name
+    EXPECT_EQ(name_list_entry("a\rtwo.grd\r", 1), "");  // one character is no name
     EXPECT_EQ(name_list_entry("a\rtwo.grd\r", 2), "two.grd");
     EXPECT_EQ(name_list_entry("g1\r\rg3 x\r", 2), "");
     EXPECT_EQ(name_list_entry("g1\r\rg3 x\r", 3), "g3 x");  // taken exactly
@@ -150,8 +153,8 @@ TEST(ImageComposition, LowerGridsDecideOverlapsAndEmptyCellsAreWhite) {
     alone.bitmap = prepare_bitmap(dir, "alone.bmp", 4, 1, 24);
     ASSERT_EQ(alone.run(), 0);
     const Bitmap a(alone.bitmap);
-    EXPECT_NE(b.rgb(0, 0), a.rgb(0, 0));   // grid 1's 1000, not grid 2's 4000
-    EXPECT_EQ(b.rgb(1, 0), a.rgb(1, 0));   // grid 1 null: grid 2's value
+    EXPECT_NE(b.rgb(0, 0), a.rgb(0, 0));  // grid 1's 1000, not grid 2's 4000
+    EXPECT_EQ(b.rgb(1, 0), a.rgb(1, 0));  // grid 1 null: grid 2's value
     EXPECT_EQ(b.rgb(2, 0), (std::array<int32_t, 3>{255, 255, 255}));
     k.invvid = 1;
     ASSERT_EQ(k.run(), 0);
@@ -166,9 +169,12 @@ TEST(ImageComposition, SlopeAndSunShadedStyles) {
     k.ny = 1;
     k.grid(1, 3, 1);
     k.grids = write_grid(dir, "g.grd", 3, 1, {100, 200, null}) + "\r";
-    k.slopes = write_slopes(dir, "g.drv", 3, 1, [](int c, int) -> std::pair<int16_t, int16_t> {
-                   return c == 0 ? std::pair<int16_t, int16_t>{0, 129} : std::pair<int16_t, int16_t>{200, 60};
-               }) + "\r";
+    k.slopes =
+        write_slopes(dir, "g.drv", 3, 1,
+                     [](int c, int) -> std::pair<int16_t, int16_t> {
+                         return c == 0 ? std::pair<int16_t, int16_t>{0, 129} : std::pair<int16_t, int16_t>{200, 60};
+                     }) +
+        "\r";
     k.style = 4;
     k.bitmap = prepare_bitmap(dir, "slope.bmp", 3, 1, 8);
     ASSERT_EQ(k.run(), 0);
@@ -292,7 +298,7 @@ TEST(ImageComposition, TernaryStyle) {
     k.bitmap = prepare_bitmap(dir, "ternary8.bmp", 3, 1, 8);
     ASSERT_EQ(k.run(), 0);
     EXPECT_EQ(Bitmap(k.bitmap).entry(2, 0), 255);  // an empty cell is the no-value byte
-    k.imgsel = {2, 0, 2, 0};                        // grid 2 not on the row: all empty
+    k.imgsel = {2, 0, 2, 0};                       // grid 2 not on the row: all empty
     ASSERT_EQ(k.run(), 0);
     EXPECT_EQ(Bitmap(k.bitmap).entry(0, 0), 255);
 }
@@ -369,11 +375,12 @@ TEST(ImageComposition, ShadedTerrainLooksRight) {
            static_cast<int32_t>(drv.size()), &ierr);
     ASSERT_EQ(ierr, 0);
     k.slopes = drv + "\r";
-    const float az = 315 * static_cast<float>(M_PI) / 180, inc = 45 * static_cast<float>(M_PI) / 180;
+    const float az = 315 * static_cast<float>(std::numbers::pi) / 180,
+                inc = 45 * static_cast<float>(std::numbers::pi) / 180;
     k.t1 = std::cos(inc) * std::sin(az);
     k.t2 = std::cos(inc) * std::cos(az);
     k.t3 = std::sin(inc);
-    k.cmin = std::cos(static_cast<float>(M_PI) - inc);
+    k.cmin = std::cos(static_cast<float>(std::numbers::pi) - inc);
     k.zmin = -150;
     k.zmax = 950;
     k.dzhist[0] = (k.zmax - k.zmin) / 4096;
@@ -389,7 +396,9 @@ TEST(ImageComposition, ShadedTerrainLooksRight) {
     EXPECT_GT(brightness(40, 29), brightness(56, 45));
     const std::string png = dir.file("hill.png");
     ASSERT_EQ(std::system(("gdal_translate -q -of PNG " + k.bitmap + " " + png + " >/dev/null 2>&1").c_str()), 0);
-    if (const char* keep = std::getenv("ZORADID_KEEP_PICTURES")) std::filesystem::copy_file(png, std::string(keep) + "/composed_hill.png", std::filesystem::copy_options::overwrite_existing);
+    if (const char* keep = std::getenv("ZORADID_KEEP_PICTURES"))
+        std::filesystem::copy_file(png, std::string(keep) + "/composed_hill.png",
+                                   std::filesystem::copy_options::overwrite_existing);
 }
 
 }  // namespace

@@ -20,34 +20,34 @@ inline constexpr int32_t max_composed_cells = 1 << 22;
 
 // How a cell becomes a colour.
 struct CompositionLook {
-    int32_t style;            // IMGSTY, an image style code
-    int32_t intersect_drape;  // INTERSECTDRAPE: 1 = drape style also draws cells of one grid (24-bit)
-    int32_t drape_method;     // DRAPEMETHOD: 1 = ternary brightness multiplied, else replaced
-    int32_t inverse_video;    // INVVID: 1 = cells without value black instead of white
-    int32_t colour_depth;     // COLDPT: 8 or 24
-    int32_t palette_entries;  // NUMCOL: entries over which 8-bit cells are spread (1..256)
-    int32_t bands;            // NBAND: 1 = one byte per cell
-    primitives::SunVector sun;                      // T1, T2, T3, CMIN, CMAX
-    std::span<const float, 64> slope_sines;         // SUN_SX
-    int32_t colour_table_rows;                      // NCOLTAB
-    const float* colour_table;                      // COLTAB, 4096 x 3
+    int32_t style;                           // IMGSTY, an image style code
+    int32_t intersect_drape;                 // INTERSECTDRAPE: 1 = drape style also draws cells of one grid (24-bit)
+    int32_t drape_method;                    // DRAPEMETHOD: 1 = ternary brightness multiplied, else replaced
+    int32_t inverse_video;                   // INVVID: 1 = cells without value black instead of white
+    int32_t colour_depth;                    // COLDPT: 8 or 24
+    int32_t palette_entries;                 // NUMCOL: entries over which 8-bit cells are spread (1..256)
+    int32_t bands;                           // NBAND: 1 = one byte per cell
+    primitives::SunVector sun;               // T1, T2, T3, CMIN, CMAX
+    std::span<const float, 64> slope_sines;  // SUN_SX
+    int32_t colour_table_rows;               // NCOLTAB
+    const float* colour_table;               // COLTAB, 4096 x 3
 };
 
 // The grids, their scales and the window.
 struct CompositionGrids {
-    std::array<int32_t, composed_grids> selected;        // IMGSEL: 2 = grid g takes part
-    std::array<int32_t, composed_grids> reversed;        // INVCOL: 2 = reverse grid g's scale
-    std::array<int32_t, composed_grids> equalised;       // HSTEQU: 2 = equalise grid g's scale
-    std::array<int32_t, composed_grids> column_offset;   // IMGIOFF
-    std::array<int32_t, composed_grids> row_offset;      // IMGJOFF
-    std::array<float, composed_grids> value_offset;      // IMGZOFF
-    std::array<GridIntegers, composed_grids> igr;        // the descriptor set
+    std::array<int32_t, composed_grids> selected;       // IMGSEL: 2 = grid g takes part
+    std::array<int32_t, composed_grids> reversed;       // INVCOL: 2 = reverse grid g's scale
+    std::array<int32_t, composed_grids> equalised;      // HSTEQU: 2 = equalise grid g's scale
+    std::array<int32_t, composed_grids> column_offset;  // IMGIOFF
+    std::array<int32_t, composed_grids> row_offset;     // IMGJOFF
+    std::array<float, composed_grids> value_offset;     // IMGZOFF
+    std::array<GridIntegers, composed_grids> igr;       // the descriptor set
     std::array<GridReals<float>, composed_grids> rgr;
-    std::span<const int32_t> cell;                       // CELL, 4096 x 5 (columns 0..4)
-    std::array<float, 5> step;                           // DZHIST(0..4)
-    float zmin, zmax;                                    // common value range
-    std::string_view grid_names;                         // GRDNAMS: names, each ended by a carriage return
-    std::string_view slope_names;                        // DRVNAMS
+    std::span<const int32_t> cell;  // CELL, 4096 x 5 (columns 0..4)
+    std::array<float, 5> step;      // DZHIST(0..4)
+    float zmin, zmax;               // common value range
+    std::string_view grid_names;    // GRDNAMS: names, each ended by a carriage return
+    std::string_view slope_names;   // DRVNAMS
 };
 
 // The output window: NX x NY cells, every IXSKP-th grid column and IYSKP-th grid row.

@@ -24,10 +24,10 @@ struct ComposedGrid {
     std::vector<float> values;     // the source row, IGR(14) values
     std::vector<int16_t> slope_x;  // its slope codes
     std::vector<int16_t> slope_y;
-    int64_t column_offset = 0;     // IMGIOFF
-    int64_t row_offset = 0;        // IMGJOFF
-    int64_t source_row = 0;        // of the current output row, from 1
-    bool on = false;               // GRDON: selected and the source row lies in the grid
+    int64_t column_offset = 0;  // IMGIOFF
+    int64_t row_offset = 0;     // IMGJOFF
+    int64_t source_row = 0;     // of the current output row, from 1
+    bool on = false;            // GRDON: selected and the source row lies in the grid
 
     bool row_inside() const { return source_row >= 1 && source_row <= igr.file_rows; }
     // Index (from 0) of the source cell of output cell k, or -1 when it lies outside the grid.
@@ -45,11 +45,11 @@ struct CompositionFrame {
     const CompositionGrids& set;
     const CompositionWindow& window;
     std::array<ComposedGrid, composed_grids> grids;
-    bool drape_open = false;                  // grid 4's file was opened in this call
-    std::array<std::byte, 3> no_value{};      // IMGWHITE
-    std::vector<int32_t> cells;               // IMGCEL
-    std::vector<std::byte> row;               // CHSTR: at least RASWID and 3 NX bytes
-    int32_t status = status::ok;              // the first failure of a row read
+    bool drape_open = false;              // grid 4's file was opened in this call
+    std::array<std::byte, 3> no_value{};  // IMGWHITE
+    std::vector<int32_t> cells;           // IMGCEL
+    std::vector<std::byte> row;           // CHSTR: at least RASWID and 3 NX bytes
+    int32_t status = status::ok;          // the first failure of a row read
 
     // Reads grid g's source row; a failed read leaves the row without values.
     void read_values(int32_t g);

@@ -179,7 +179,8 @@ void compose_ternary_row(CompositionFrame& f) {
         if (three_bytes)
             put_levels(f.row, k, l);
         else
-            f.row[k] = static_cast<std::byte>((6 * cube_level(l.red) + cube_level(l.green)) * 6 + cube_level(l.blue) + 1);
+            f.row[k] =
+                static_cast<std::byte>((6 * cube_level(l.red) + cube_level(l.green)) * 6 + cube_level(l.blue) + 1);
     }
 }
 

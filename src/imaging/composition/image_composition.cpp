@@ -54,7 +54,8 @@ void CompositionFrame::read_slopes(int32_t g) {
 }
 
 int32_t CompositionFrame::table(int32_t i, int32_t column) const {
-    const int32_t entry = set.cell[static_cast<std::size_t>(column) * composition_levels + static_cast<std::size_t>(i - 1)];
+    const int32_t entry =
+        set.cell[static_cast<std::size_t>(column) * composition_levels + static_cast<std::size_t>(i - 1)];
     return std::clamp(entry, 1, composition_levels);
 }
 
@@ -68,10 +69,13 @@ struct StyleReads {
 
 StyleReads reads_of(int32_t style) {
     switch (style) {
-        case is::slope_shading: return {false, true};
+        case is::slope_shading:
+            return {false, true};
         case is::sun_shaded:
-        case is::shaded_grey: return {true, true};
-        default: return {true, false};
+        case is::shaded_grey:
+            return {true, true};
+        default:
+            return {true, false};
     }
 }
 
@@ -120,7 +124,8 @@ void compose_slope_row(CompositionFrame& f) {
 }
 
 // Styles 5 and 12: the colour index of the value with the shade level of the slopes.
-void compose_shaded_row(CompositionFrame& f, const primitives::IlluminationTable& light, const OverlayStretch& stretch) {
+void compose_shaded_row(CompositionFrame& f, const primitives::IlluminationTable& light,
+                        const OverlayStretch& stretch) {
     const int64_t step = f.window.column_step;
     const bool reversed = f.set.reversed[0] == 2;
     const bool bytes = f.look.colour_depth == 8;
@@ -166,8 +171,10 @@ void compose_class_row(CompositionFrame& f) {
             if (i < 0) continue;
             const float v = grid.values[static_cast<std::size_t>(i)];
             if (!counts(v)) continue;
-            const float shifted = std::clamp(static_cast<float>(static_cast<double>(v) + offset), f.set.zmin, f.set.zmax);
-            const int32_t c = std::clamp(truncated((static_cast<double>(shifted) - lo) / width), 0, composition_levels - 1);
+            const float shifted =
+                std::clamp(static_cast<float>(static_cast<double>(v) + offset), f.set.zmin, f.set.zmax);
+            const int32_t c =
+                std::clamp(truncated((static_cast<double>(shifted) - lo) / width), 0, composition_levels - 1);
             f.cells[k] = f.set.cell[std::size_t{4} * composition_levels + static_cast<std::size_t>(c)];
         }
     }
@@ -191,7 +198,8 @@ void compose_scale_row(CompositionFrame& f, const OverlayStretch& stretch) {
             if (!counts(v)) continue;
             f.cells[k] = stretch.index(f, v, offset);
             if (bytes)
-                f.row[k] = static_cast<std::byte>((int64_t{f.cells[k]} * (f.look.palette_entries - 1) / 4096 + 1) & 0xFF);
+                f.row[k] =
+                    static_cast<std::byte>((int64_t{f.cells[k]} * (f.look.palette_entries - 1) / 4096 + 1) & 0xFF);
         }
     }
 }
@@ -222,7 +230,8 @@ void IMG2BMP(const CompositionLook& look, const CompositionGrids& set, const Com
     require(stride * window.rows <= bmp_largest_file - bmp_header_size);
 
     CompositionFrame f{look, set, window, {}, false, {}, {}, {}, status::ok};
-    f.no_value = look.inverse_video == 1 ? std::array<std::byte, 3>{} : std::array{std::byte{255}, std::byte{255}, std::byte{255}};
+    f.no_value = look.inverse_video == 1 ? std::array<std::byte, 3>{}
+                                         : std::array{std::byte{255}, std::byte{255}, std::byte{255}};
 
     // Open what the style reads: grids 1..3 as selected, their derivative files, and grid 4
     // (the drape grid) when the drape and ternary styles are given its name.
@@ -289,14 +298,20 @@ void IMG2BMP(const CompositionLook& look, const CompositionGrids& set, const Com
         std::fill(f.row.begin(), f.row.end(), std::byte{0});
         bool complete = true;  // IPOS: the row buffer holds the finished row
         switch (style) {
-            case is::slope_shading: compose_slope_row(f); break;
+            case is::slope_shading:
+                compose_slope_row(f);
+                break;
             case is::sun_shaded:
             case is::shaded_grey:
                 compose_shaded_row(f, *light, stretch);
                 complete = look.colour_depth == 8;
                 break;
-            case is::drape: compose_drape_row(f); break;
-            case is::ternary: compose_ternary_row(f); break;
+            case is::drape:
+                compose_drape_row(f);
+                break;
+            case is::ternary:
+                compose_ternary_row(f);
+                break;
             case is::index:
                 compose_class_row(f);
                 complete = false;

@@ -46,7 +46,8 @@ RowColouring::RowColouring(int32_t style, int32_t colour_depth, int32_t palette_
 
 Levels RowColouring::colour_of(int32_t code) {
     if (path_ == Path::shaded_colour) {
-        const auto value = static_cast<float>(static_cast<double>(code / shade_levels) / 4095.0);
+        const int32_t index = code / shade_levels;  // the colour index of the shaded colour code
+        const auto value = static_cast<float>(static_cast<double>(index) / 4095.0);
         const auto shade = static_cast<float>((static_cast<double>(code % shade_levels) - 31.5) / 35.0);
         return clear_of_white_by_red(levels_of(scale_(value, shade)));
     }
@@ -59,11 +60,13 @@ void RowColouring::colour(std::span<const int32_t> cells, std::span<std::byte> r
     switch (path_) {
         case Path::slope_palette:
             for (std::size_t k = 0; k < n; ++k)
-                if (const int32_t c = cells[k]; c >= 0) row[k] = low_byte(15 * ((15 * (c / 256)) / 256) + (15 * (c % 256)) / 256 + 1);
+                if (const int32_t c = cells[k]; c >= 0)
+                    row[k] = low_byte(15 * ((15 * (c / 256)) / 256) + (15 * (c % 256)) / 256 + 1);
             return;
         case Path::spread:
             for (std::size_t k = 0; k < n; ++k)
-                if (const int32_t c = cells[k]; c >= 0) row[k] = low_byte(int64_t{c} * (palette_entries_ - 1) / 4096 + 1);
+                if (const int32_t c = cells[k]; c >= 0)
+                    row[k] = low_byte(int64_t{c} * (palette_entries_ - 1) / 4096 + 1);
             return;
         case Path::palette_entry:
             for (std::size_t k = 0; k < n; ++k)

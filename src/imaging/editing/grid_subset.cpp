@@ -66,10 +66,8 @@ Subset settle_window(const GridRows& input, const GridIntegers& igr, const GridR
     s.north_first = igr.orientation == rows_from_north;
     const bool x_range = window.x_min < window.x_max;
     const bool y_range = window.y_min < window.y_max;
-    const Span x_formula =
-        formula_span(window.x_min, window.x_max, rgr.x_min, rgr.x_max, rgr.cell_x, s.grid_columns);
-    const Span y_formula =
-        formula_span(window.y_min, window.y_max, rgr.y_min, rgr.y_max, rgr.cell_y, s.grid_rows);
+    const Span x_formula = formula_span(window.x_min, window.x_max, rgr.x_min, rgr.x_max, rgr.cell_x, s.grid_columns);
+    const Span y_formula = formula_span(window.y_min, window.y_max, rgr.y_min, rgr.y_max, rgr.cell_y, s.grid_rows);
 
     if (x_range && window.y_min <= window.y_max) {
         s.columns = x_formula;
@@ -159,7 +157,7 @@ void copy_window(const GridRows& input, const Subset& s, int32_t orientation, co
     WrittenExtremes extremes(rgr.file_null);
     std::vector<float> row(static_cast<std::size_t>(s.grid_columns));
     const auto window = std::span<const float>(row).subspan(static_cast<std::size_t>(s.columns.first - 1),
-                                                             static_cast<std::size_t>(nx));
+                                                            static_cast<std::size_t>(nx));
     for (int64_t j = s.rows.first; j <= s.rows.last; ++j) {
         input.read_stored(stored_position(s, j) + 1, row);
         const int64_t k = j - s.rows.first;
@@ -201,8 +199,8 @@ void GRDRESAMP(std::string_view input, const GridIntegers& igr, const GridReals<
     const PointGrid grid = PointGrid::of(igr, rgr);
     CachedFileRows rows(input, grid.columns, grid.rows);
     QuadraticPoints<CachedFileRows> points(grid, rows, false);
-    reading::NativeGridWriter writer(output, {static_cast<int32_t>(nx), static_cast<int32_t>(ny), cell_x, cell_y, s.x0, s.y0},
-                                     igr.orientation);
+    reading::NativeGridWriter writer(
+        output, {static_cast<int32_t>(nx), static_cast<int32_t>(ny), cell_x, cell_y, s.x0, s.y0}, igr.orientation);
     WrittenExtremes extremes(rgr.file_null);
     // The new nodes form a lattice: what each column decides on its axis is worked out once.
     std::vector<QuadraticAxis> columns(static_cast<std::size_t>(nx));
@@ -212,8 +210,8 @@ void GRDRESAMP(std::string_view input, const GridIntegers& igr, const GridReals<
     std::vector<float> values(static_cast<std::size_t>(nx));
     for (int64_t p = 0; p < ny; ++p) {
         const int64_t from_south = s.north_first ? ny - 1 - p : p;
-        const QuadraticAxis row = points.axis_y(
-            static_cast<float>(static_cast<double>(s.y0) + static_cast<double>(from_south) * static_cast<double>(cell_y)));
+        const QuadraticAxis row = points.axis_y(static_cast<float>(
+            static_cast<double>(s.y0) + static_cast<double>(from_south) * static_cast<double>(cell_y)));
         if (!row.inside) {
             std::fill(values.begin(), values.end(), null_value);
         } else {

@@ -152,7 +152,8 @@ void GRDMSK(std::string_view name, const GridIntegers& igr, const GridReals<floa
     for (int32_t r = 1; r <= ny; ++r) {
         reader.read_row(r, row);
         const int32_t from_south = igr.orientation == rows_from_south ? r - 1 : ny - r;
-        const auto t = static_cast<float>(static_cast<double>(rgr.y_min) + static_cast<double>(from_south) * rgr.cell_y);
+        const auto t =
+            static_cast<float>(static_cast<double>(rgr.y_min) + static_cast<double>(from_south) * rgr.cell_y);
         shape.classify(t, inside);
         bool changed = false;
         for (std::size_t i = 0; i < row.size(); ++i) {

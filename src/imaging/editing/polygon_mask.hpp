@@ -13,9 +13,9 @@ namespace zoradid::imaging {
 // The polygon as the host passes it: CNVPOL's coefficient table with its signed edge count
 // and the tolerance of the point test.
 struct MaskPolygon {
-    int32_t corners;                 // NCORN
-    std::span<const double> table;   // POLCOF
-    float tolerance;                 // EPS
+    int32_t corners;                // NCORN
+    std::span<const double> table;  // POLCOF
+    float tolerance;                // EPS
 };
 
 // Mask modes: the point test's answer that masks a node.

@@ -87,8 +87,7 @@ private:
 };
 
 template <class Rows>
-void sample(const PointGrid& grid, Rows& rows, std::span<const float> x, std::span<const float> y,
-            std::span<float> z) {
+void sample(const PointGrid& grid, Rows& rows, std::span<const float> x, std::span<const float> y, std::span<float> z) {
     CubicPoints points(grid, rows);
     // The 4 x 4 block reaches two rows beyond the nearest row at most.
     values_by_rows(

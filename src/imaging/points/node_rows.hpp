@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <utility>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "imaging/rows/grid_rows.hpp"
@@ -113,8 +113,8 @@ void values_by_rows(int32_t rows, std::span<const float> x, std::span<const floa
         const auto inside = static_cast<std::size_t>(start.back());
         for (std::size_t i = 0; i < n; ++i)
             if (const int32_t r = row_of[i]; r >= 0)
-                sorted[static_cast<std::size_t>(start[static_cast<std::size_t>(r)]++)] = {
-                    x[first + i], y[first + i], static_cast<int32_t>(i)};
+                sorted[static_cast<std::size_t>(start[static_cast<std::size_t>(r)]++)] = {x[first + i], y[first + i],
+                                                                                          static_cast<int32_t>(i)};
         for (std::size_t j = 0; j < inside; ++j) results[j] = value(sorted[j].x, sorted[j].y);
         for (std::size_t j = 0; j < inside; ++j) z[first + static_cast<std::size_t>(sorted[j].index)] = results[j];
     }

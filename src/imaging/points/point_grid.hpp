@@ -14,20 +14,20 @@ namespace zoradid::imaging {
 inline bool node_has_data(float value) { return !(value < null_threshold); }
 
 struct PointGrid {
-    int32_t columns;      // IGR(14)
-    int32_t rows;         // IGR(15)
-    bool north_first;     // IGR(6) = -2: the first stored row is the northern one
-    double x_first;       // RGR(17), x of the western column
-    double x_last;        // RGR(18)
-    double y_south;       // RGR(19), y of the southern row
-    double y_north;       // RGR(20)
-    double cell_x;        // RGR(21)
-    double cell_y;        // RGR(22)
+    int32_t columns;   // IGR(14)
+    int32_t rows;      // IGR(15)
+    bool north_first;  // IGR(6) = -2: the first stored row is the northern one
+    double x_first;    // RGR(17), x of the western column
+    double x_last;     // RGR(18)
+    double y_south;    // RGR(19), y of the southern row
+    double y_north;    // RGR(20)
+    double cell_x;     // RGR(21)
+    double cell_y;     // RGR(22)
 
     static PointGrid of(const GridIntegers& igr, const GridReals<float>& rgr) {
-        return {igr.file_columns, igr.file_rows,      igr.orientation == rows_from_north,
-                rgr.file_x_min,   rgr.file_x_max,     rgr.file_y_min,
-                rgr.file_y_max,   rgr.file_cell_x,    rgr.file_cell_y};
+        return {igr.file_columns, igr.file_rows,   igr.orientation == rows_from_north,
+                rgr.file_x_min,   rgr.file_x_max,  rgr.file_y_min,
+                rgr.file_y_max,   rgr.file_cell_x, rgr.file_cell_y};
     }
 
     // Stored position (from 0) of row r counted from the south.

@@ -7,32 +7,38 @@ namespace {
 
 // Block nodes, named by their place around the centre C.
 enum Node : uint16_t {
-    SW = 0x001, S = 0x002, SE = 0x004,
-    W = 0x008, C = 0x010, E = 0x020,
-    NW = 0x040, N = 0x080, NE = 0x100,
+    SW = 0x001,
+    S = 0x002,
+    SE = 0x004,
+    W = 0x008,
+    C = 0x010,
+    E = 0x020,
+    NW = 0x040,
+    N = 0x080,
+    NE = 0x100,
 };
 
 // Conditions on the offsets, one bit each; an entry holds when all of its bits hold.
 enum Condition : uint32_t {
     any = 0,
-    near_x = 1u << 0,     // |x| <= 0.01
-    near_y = 1u << 1,     // |y| <= 0.01
-    east = 1u << 2,       // x >= 0
-    west = 1u << 3,       // x < 0
-    north = 1u << 4,      // y >= 0
-    south = 1u << 5,      // y < 0
-    sum_le_1 = 1u << 6,   // x + y <= 1
-    sum_gt_1 = 1u << 7,   // x + y > 1
-    x_le_y = 1u << 8,     // x <= y
-    x_gt_y = 1u << 9,     // x > y
-    sum_le_0 = 1u << 10,  // x + y <= 0
-    sum_gt_0 = 1u << 11,  // x + y > 0
-    diff_le_1 = 1u << 12, // x - y <= 1
-    diff_gt_1 = 1u << 13, // x - y > 1
-    rise_ge_1 = 1u << 14, // y - x >= 1
-    rise_lt_1 = 1u << 15, // y - x < 1
-    sum_le_m1 = 1u << 16, // x + y <= -1
-    sum_gt_m1 = 1u << 17, // x + y > -1
+    near_x = 1u << 0,      // |x| <= 0.01
+    near_y = 1u << 1,      // |y| <= 0.01
+    east = 1u << 2,        // x >= 0
+    west = 1u << 3,        // x < 0
+    north = 1u << 4,       // y >= 0
+    south = 1u << 5,       // y < 0
+    sum_le_1 = 1u << 6,    // x + y <= 1
+    sum_gt_1 = 1u << 7,    // x + y > 1
+    x_le_y = 1u << 8,      // x <= y
+    x_gt_y = 1u << 9,      // x > y
+    sum_le_0 = 1u << 10,   // x + y <= 0
+    sum_gt_0 = 1u << 11,   // x + y > 0
+    diff_le_1 = 1u << 12,  // x - y <= 1
+    diff_gt_1 = 1u << 13,  // x - y > 1
+    rise_ge_1 = 1u << 14,  // y - x >= 1
+    rise_lt_1 = 1u << 15,  // y - x < 1
+    sum_le_m1 = 1u << 16,  // x + y <= -1
+    sum_gt_m1 = 1u << 17,  // x + y > -1
 };
 
 uint32_t conditions_at(double x, double y) {
@@ -61,13 +67,21 @@ struct At {
 using Formula = double (*)(const At&);
 
 // Bilinear surfaces of the four quadrant cells and of the outer cells; entries 35 to 40 reuse them.
-double quadrant_ne(const At& p) { return (1 - p.y) * ((1 - p.x) * p.c + p.x * p.e) + p.y * ((1 - p.x) * p.n + p.x * p.ne); }
-double quadrant_se(const At& p) { return (1 + p.y) * ((1 - p.x) * p.c + p.x * p.e) - p.y * ((1 - p.x) * p.s + p.x * p.se); }
+double quadrant_ne(const At& p) {
+    return (1 - p.y) * ((1 - p.x) * p.c + p.x * p.e) + p.y * ((1 - p.x) * p.n + p.x * p.ne);
+}
+double quadrant_se(const At& p) {
+    return (1 + p.y) * ((1 - p.x) * p.c + p.x * p.e) - p.y * ((1 - p.x) * p.s + p.x * p.se);
+}
 double columns_east(const At& p) {
     return ((1 - p.y) * ((1 - p.x) * p.s + p.x * p.se) + (1 + p.y) * ((1 - p.x) * p.n + p.x * p.ne)) / 2;
 }
-double quadrant_nw(const At& p) { return (1 - p.y) * ((1 + p.x) * p.c - p.x * p.w) + p.y * ((1 + p.x) * p.n - p.x * p.nw); }
-double quadrant_sw(const At& p) { return (1 + p.y) * ((1 + p.x) * p.c - p.x * p.w) - p.y * ((1 + p.x) * p.s - p.x * p.sw); }
+double quadrant_nw(const At& p) {
+    return (1 - p.y) * ((1 + p.x) * p.c - p.x * p.w) + p.y * ((1 + p.x) * p.n - p.x * p.nw);
+}
+double quadrant_sw(const At& p) {
+    return (1 + p.y) * ((1 + p.x) * p.c - p.x * p.w) - p.y * ((1 + p.x) * p.s - p.x * p.sw);
+}
 double columns_west(const At& p) {
     return ((1 - p.y) * ((1 + p.x) * p.s - p.x * p.sw) + (1 + p.y) * ((1 + p.x) * p.n - p.x * p.nw)) / 2;
 }
@@ -129,7 +143,8 @@ constexpr std::array<Fallback, 40> fallbacks{{
      }},
     {any, SW | SE | NW | NE,
      [](const At& p) {
-         return ((1 - p.y) * ((1 - p.x) * p.sw + (1 + p.x) * p.se) + (1 + p.y) * ((1 - p.x) * p.nw + (1 + p.x) * p.ne)) /
+         return ((1 - p.y) * ((1 - p.x) * p.sw + (1 + p.x) * p.se) +
+                 (1 + p.y) * ((1 - p.x) * p.nw + (1 + p.x) * p.ne)) /
                 4;
      }},
     // The quadrant surfaces again, now wherever the point lies.
@@ -146,8 +161,8 @@ constexpr std::array<Fallback, 40> fallbacks{{
 std::optional<float> quadratic_fallback(const QuadraticBlock& block, float x, float y, const std::array<float, 3>& aq,
                                         const std::array<float, 3>& bq) {
     const auto& z = block.z;
-    const At at{z[0], z[1], z[2], z[3], z[4], z[5], z[6], z[7], z[8], x, y,
-                {aq[0], aq[1], aq[2]}, {bq[0], bq[1], bq[2]}};
+    const At at{
+        z[0], z[1], z[2], z[3], z[4], z[5], z[6], z[7], z[8], x, y, {aq[0], aq[1], aq[2]}, {bq[0], bq[1], bq[2]}};
     const uint32_t held = conditions_at(x, y);
     for (const Fallback& entry : fallbacks)
         if ((held & entry.conditions) == entry.conditions && (block.valid & entry.nodes) == entry.nodes)

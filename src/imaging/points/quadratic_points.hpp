@@ -18,12 +18,12 @@ namespace zoradid::imaging {
 // What one coordinate of a point decides on its own axis: everything but the nodes' values,
 // so that points sharing a column or a row of a regular lattice share it.
 struct QuadraticAxis {
-    bool inside;                  // at most half a cell beyond the outermost nodes
-    int32_t node;                 // the nearest node
-    float offset;                 // the point's offset from it, in cells
-    int32_t origin;               // first node of the 3-node block (moved inwards at the edges)
-    float block_offset;           // the offset from the block centre
-    std::array<float, 3> weights; // quadratic Lagrange weights of the block offset
+    bool inside;                   // at most half a cell beyond the outermost nodes
+    int32_t node;                  // the nearest node
+    float offset;                  // the point's offset from it, in cells
+    int32_t origin;                // first node of the 3-node block (moved inwards at the edges)
+    float block_offset;            // the offset from the block centre
+    std::array<float, 3> weights;  // quadratic Lagrange weights of the block offset
 };
 
 template <class Rows>
@@ -117,7 +117,8 @@ private:
     // double precision and stored in single.
     static std::array<float, 3> lagrange_weights(float s) {
         const double d = s;
-        return {static_cast<float>((d - 1) * d / 2), static_cast<float>(1 - d * d), static_cast<float>((d + 1) * d / 2)};
+        return {static_cast<float>((d - 1) * d / 2), static_cast<float>(1 - d * d),
+                static_cast<float>((d + 1) * d / 2)};
     }
 
     // Nodes beyond the grid (grids under three nodes wide or high) have no data.
@@ -128,18 +129,18 @@ private:
         const bool columns_inside = c0 >= 0 && c0 + 2 < grid_.columns;
         if (columns_inside && rows.block[0] && rows.block[1] && rows.block[2] && !logarithmic_) {
             uint32_t valid = 0;
-            for (int32_t j = 0; j < 3; ++j)
-                for (int32_t k = 0; k < 3; ++k) {
-                    const float z = rows.block[static_cast<std::size_t>(j)][c0 + k];
-                    block_.z[static_cast<std::size_t>(3 * j + k)] = z;
+            for (std::size_t j = 0; j < 3; ++j)
+                for (std::size_t k = 0; k < 3; ++k) {
+                    const float z = rows.block[j][static_cast<std::size_t>(c0) + k];
+                    block_.z[3 * j + k] = z;
                     valid |= static_cast<uint32_t>(node_has_data(z)) << (3 * j + k);
                 }
             block_.valid = static_cast<uint16_t>(valid);
             return;
         }
-        for (int32_t j = 0; j < 3; ++j) {
-            float* out = &block_.z[static_cast<std::size_t>(3 * j)];
-            const float* row = rows.block[static_cast<std::size_t>(j)];
+        for (std::size_t j = 0; j < 3; ++j) {
+            float* out = &block_.z[3 * j];
+            const float* row = rows.block[j];
             if (row == nullptr) {
                 out[0] = out[1] = out[2] = null_value;
                 continue;
