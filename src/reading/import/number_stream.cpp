@@ -22,6 +22,9 @@ constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
 constexpr std::array<double, 23> exact_powers{1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                               1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
+// Powers of ten that floats hold exactly.
+constexpr std::array<float, 11> exact_float_powers{1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+
 // A token of the form [-]digits[.digits] with at most 15 digits: the integer of its digits and
 // the power of ten are both exact, so one division gives the correctly rounded value.
 bool plain_decimal(std::string_view token, double& value) {
@@ -184,11 +187,51 @@ NumberStream::Outcome NumberStream::next_number(double& value) {
 }
 
 NumberStream::Outcome NumberStream::read_numbers(std::span<float> values) {
-    for (float& v : values) {
+    std::size_t i = 0;
+    while (i < values.size()) {
+        // The common case, held in locals: separators, LF line ends and plain decimals that
+        // end before the buffer does. Anything else goes through next_number.
+        const char* p = buffer_.data() + next_;
+        const char* const limit = buffer_.data() + end_;
+        for (; i < values.size(); ++i) {
+            while (p < limit && (is_separator(*p) || *p == '\n')) {
+                if (*p == '\n') line_start_ = true;
+                ++p;
+            }
+            const char* q = p;
+            const bool negative = q < limit && *q == '-';
+            if (negative) ++q;
+            uint64_t digits = 0;
+            const char* const integer_start = q;
+            while (q < limit && is_digit(*q)) digits = digits * 10 + static_cast<uint64_t>(*q++ - '0');
+            const auto integer_count = q - integer_start;
+            std::ptrdiff_t fraction = 0;
+            if (integer_count == 0) break;
+            if (q < limit && *q == '.') {
+                const char* const fraction_start = ++q;
+                while (q < limit && is_digit(*q)) digits = digits * 10 + static_cast<uint64_t>(*q++ - '0');
+                fraction = q - fraction_start;
+                if (fraction == 0) break;
+            }
+            if (integer_count + fraction > 15 || q == limit || !(is_separator(*q) || is_line_end(*q))) break;
+            float v;
+            if (digits < (uint64_t{1} << 24) && fraction <= 10) {
+                // Both operands are exact floats: a single-precision division rounds as the
+                // double one followed by rounding to single precision would.
+                v = static_cast<float>(digits) / exact_float_powers[static_cast<std::size_t>(fraction)];
+            } else {
+                v = to_single(static_cast<double>(digits) / exact_powers[static_cast<std::size_t>(fraction)]);
+            }
+            values[i] = negative ? -v : v;
+            line_start_ = false;
+            p = q;
+        }
+        next_ = static_cast<std::size_t>(p - buffer_.data());
+        if (i == values.size()) break;
         double number = 0;
         const Outcome outcome = next_number(number);
         if (outcome != Outcome::ok) return outcome;
-        v = to_single(number);
+        values[i++] = to_single(number);
     }
     return Outcome::ok;
 }
