@@ -836,6 +836,192 @@ void ZORADID_CALL CONTMSK(const char* INNAME, int32_t INNAME_length, const char*
  * Model sections
  * ------------------------------------------------------------------------------------- */
 
+/*
+ * Block model (all model routines): MX x MY x MZ cells; XNODE(MX+1), YNODE(MY+1) ascending
+ * cell boundaries, ZNODE(MZ+1) descending (ZNODE(1) the top); XMIDPT(MX+1), YMIDPT(MY+1),
+ * ZMIDPT(MZ+1) cell centres (the last entry not read); SUS(MX,MY,MZ) cell values, below
+ * -1.0E30 for a cell without data; TOPO(MX+1,MY+1) topography at the plan nodes; MXMIN, MXMAX,
+ * MYMIN, MYMAX, MZMIN, MZMAX padding cells on the low and high side of each axis (MZMIN at the
+ * top), around the model core. Arrays are column-major (first index fastest), from 1.
+ */
+
+/*
+ * MOD2GRD: samples a block model into the section grid GVAL and writes it as a Geosoft grid.
+ *   NX, NY        in   columns and rows; node (I,J) at XSEC = XMIN + (I-0.5) XCELL,
+ *                      YSEC = YMAX - (J-0.5) YCELL, stored in GVAL(I, NY-J+1) (row 1 the bottom).
+ *   XMIN, XCELL, YMAX, YCELL in  grid edges and spacings; YMIN places the written file only;
+ *                      XMAX not read.
+ *   MX..TOPO      in   the block model; ZNODE_REV not read.
+ *   ISECT         in   -1 topography; 0 vertical along y through x cell IXPOS; 1 along x
+ *                      through y cell IYPOS; 2 plan through layer IZPOS; 3 TOPODIST above the
+ *                      topography; 4 oblique plane (u = XSEC along the strike, w = YSEC, at
+ *                      v = TOPODIST); 10, 11, 12, 14 as 0, 1, plan at elevation TOPODIST, 4 with z
+ *                      hung under the topography at TOPOBASE; 20, 21, 22, 24 the same with the
+ *                      band from the topography to TOPOSTRETCHBOTTOM stretched onto
+ *                      TOPOSTRETCHRANGE below the top (unscaled when that is 0 or less); 13 and 23
+ *                      plan at TOPODIST from the model top. Other values: a grid of nulls.
+ *   ISMTH         in   1: interpolate at each node (IBICUBIC 1: tricubic, else trilinear, with
+ *                      method INTMETH); otherwise the cell value.
+ *   IXPOS, IYPOS  in/out  fixed cells of modes 0, 10, 20 and 1, 11, 21; otherwise set to the
+ *                      cell of the last node located (-1 outside).
+ *   IZPOS         in   fixed layer of mode 2 (and of 3, 13, 23 with the mesh).
+ *   TOPOBASE, TOPODIST, TOPOSTRETCHBOTTOM, TOPOSTRETCHRANGE in  as ISECT says; TOPOTOP,
+ *                      TOPOBOTTOM, TOPOSTRETCHTOP not read.
+ *   ITRAP         in   1: plan positions of modes -1, 2, 3, 4, 12, 13, 14, 22, 23, 24 are found in
+ *                      the trapezoid mesh (see CNVTRAPEZOID); its table and EPS are built here
+ *                      when empty. With the mesh, 3 follows the topography at the depth of layer
+ *                      IZPOS's centre, and 13 and 23 are slices through layer IZPOS.
+ *   OBLIQUE_START_POINT(3), OBLIQUE_DIRECTION(2,3) in  origin of the oblique frame; rows strike
+ *                      and dip, columns angle (degrees), sine, cosine.
+ *   VMIN, VMAX    out  smallest and largest node value (-1.0E32 when all are null); after a
+ *                      written file, the writer's figures (1.0E7 and -1.0E7 for no values).
+ *   GVAL(NX,NY)   out  the section; -1.0E32 where a node has no value.
+ *   GRDNAME       in   Geosoft grid to write (see GEOOUT); all blanks: none.
+ *   IERR          out  -1 when NX, NY or a cell count is below 1, the padding is negative or
+ *                      exceeds the model, or a fixed cell is out of range: IXPOS in mode 0 (in
+ *                      10, 20: 0 or above MX; a negative one gives nulls), IYPOS likewise in 1,
+ *                      11, 21, IZPOS in 2 (and 3, 13, 23 with the mesh); nothing else is written
+ *                      then. -1 also when the file cannot be created or written, with GVAL, VMIN
+ *                      and VMAX filled. Not written on success.
+ */
+void ZORADID_CALL MOD2GRD(const int32_t* NX, const int32_t* NY, const float* XMIN, const float* XMAX,
+                          const float* XCELL, const float* YMIN, const float* YMAX, const float* YCELL,
+                          const int32_t* MX, const int32_t* MY, const int32_t* MZ, const double* XNODE,
+                          const double* YNODE, const double* ZNODE, const double* ZNODE_REV, const double* XMIDPT,
+                          const double* YMIDPT, const double* ZMIDPT, const float* SUS, const float* TOPO,
+                          const int32_t* ISECT, const int32_t* ISMTH, const int32_t* INTMETH, const int32_t* IBICUBIC,
+                          int32_t* IXPOS, int32_t* IYPOS, const int32_t* IZPOS, const int32_t* MXMIN,
+                          const int32_t* MXMAX, const int32_t* MYMIN, const int32_t* MYMAX, const int32_t* MZMIN,
+                          const int32_t* MZMAX, const float* TOPOBASE, const float* TOPOTOP, const float* TOPOBOTTOM,
+                          const float* TOPODIST, const float* TOPOSTRETCHTOP, const float* TOPOSTRETCHBOTTOM,
+                          const float* TOPOSTRETCHRANGE, const int32_t* ITRAP, const double* TRAP_XRANGE,
+                          const double* TRAP_YRANGE, const double* TRAP_NODES, double* TRAP_NODES_COEFF,
+                          const double* TRAP_SROT, const double* TRAP_CROT, double* EPS,
+                          const double* OBLIQUE_START_POINT, const double* OBLIQUE_DIRECTION, float* VMIN, float* VMAX,
+                          float* GVAL, const char* GRDNAME, int32_t GRDNAME_length, int32_t* IERR);
+
+/*
+ * BILINEAR_CELL_INTERPOLATION, BICUBIC_CELL_INTERPOLATION: the block model at (X, Y, Z), or
+ * -1.0E32 where the containing cell is empty or the point is refused. No status.
+ *   IMETH   in  0 the containing cell's value; 1 interpolate the values; other: interpolate
+ *               their logarithms (values at or below 0 count as -8), base 10 in the trilinear,
+ *               base e in the tricubic routine.
+ *   ICLIP   in  above 0: only points within the model core (the tricubic routine widens it
+ *               by 0.001).
+ *   IXPOS, IYPOS, IZPOS  out  the cell found: trilinear, the lower of the two centres around
+ *               the point on each axis when interpolated, else the containing cell (on an axis
+ *               the point lies beyond, 1 or the node count); tricubic, the containing cell.
+ *   SUSVAL  out the value. Trilinear: between the eight centres around the point, with mean
+ *               gradients where some are empty. Tricubic: Keys' cubic convolution (a = -0.75)
+ *               over 4 x 4 x 4 cells, empty ones filled from their row. An axis of one cell is
+ *               constant. TOPO is not read.
+ */
+void ZORADID_CALL BILINEAR_CELL_INTERPOLATION(const int32_t* IMETH, const int32_t* ICLIP, const double* X,
+                                              const double* Y, const double* Z, const int32_t* MX, const int32_t* MY,
+                                              const int32_t* MZ, const double* XNODE, const double* YNODE,
+                                              const double* ZNODE, const double* XMIDPT, const double* YMIDPT,
+                                              const double* ZMIDPT, const float* SUS, const float* TOPO,
+                                              const int32_t* MXMIN, const int32_t* MXMAX, const int32_t* MYMIN,
+                                              const int32_t* MYMAX, const int32_t* MZMIN, const int32_t* MZMAX,
+                                              int32_t* IXPOS, int32_t* IYPOS, int32_t* IZPOS, float* SUSVAL);
+void ZORADID_CALL BICUBIC_CELL_INTERPOLATION(const int32_t* IMETH, const int32_t* ICLIP, const double* X,
+                                             const double* Y, const double* Z, const int32_t* MX, const int32_t* MY,
+                                             const int32_t* MZ, const double* XNODE, const double* YNODE,
+                                             const double* ZNODE, const double* XMIDPT, const double* YMIDPT,
+                                             const double* ZMIDPT, const float* SUS, const float* TOPO,
+                                             const int32_t* MXMIN, const int32_t* MXMAX, const int32_t* MYMIN,
+                                             const int32_t* MYMAX, const int32_t* MZMIN, const int32_t* MZMAX,
+                                             int32_t* IXPOS, int32_t* IYPOS, int32_t* IZPOS, float* SUSVAL);
+
+/*
+ * Trapezoid mesh: (MX+1) x (MY+1) nodes TRAP_NODES(MX+1,MY+1,2) (x in plane 1, y in plane 2)
+ * whose MX x MY quadrilateral cells are the model's plan cells, corners (i,j), (i+1,j),
+ * (i+1,j+1), (i,j+1) counterclockwise. TRAP_NODES_COEFF(MX+1,MY+1,2,3): the line a, b, c
+ * (a x + b y + c the signed distance, positive right of the edge) of row edge (i,j) -> (i+1,j)
+ * in (i,j,1,.) and of column edge (i,j) -> (i,j+1) in (i,j,2,.); zeros for an edge of no
+ * length. EPS: inside tolerance; 0 or less (or the first row edge's a and b both 0) means
+ * the table is not built. TRAP_XRANGE(MX+1,4), TRAP_YRANGE(MY+1,4): columns 3 and 4 bound
+ * U = (S-x11) CROT - (T-y11) SROT over each node column and V = (S-x11) SROT + (T-y11) CROT
+ * over each node row; not written. No status.
+ *
+ * CNVTRAPEZOID: builds the table and EPS (the coarsest power of ten from 1000 down whose tenth
+ * no longer changes the largest corner coordinate).
+ * INTRAPEZOID: -1 when (S, T) lies in cell (IX, IY) within EPS, else 0 (also for a cell outside
+ * the mesh). Reads only the table and EPS.
+ * FINDTRAPEZOID: IX, IY in: the cell found last (0 or less, or beyond the mesh: none); out: the
+ * cell that holds (S, T), the cached one when it does, else the one with the smallest IX, then
+ * IY; IX = -1 alone when U is outside the mesh's range, IY = -1 alone when V is, both -1 when no
+ * cell holds the point. Builds the table first when it is not built.
+ */
+void ZORADID_CALL CNVTRAPEZOID(const int32_t* MX, const int32_t* MY, const double* TRAP_NODES,
+                               double* TRAP_NODES_COEFF, double* EPS);
+int32_t ZORADID_CALL INTRAPEZOID(const double* S, const double* T, const int32_t* IX, const int32_t* IY,
+                                 const int32_t* MX, const int32_t* MY, const double* TRAP_XRANGE,
+                                 const double* TRAP_YRANGE, const double* TRAP_NODES, const double* TRAP_NODES_COEFF,
+                                 const double* TRAP_SROT, const double* TRAP_CROT, const double* EPS);
+void ZORADID_CALL FINDTRAPEZOID(const double* S, const double* T, int32_t* IX, int32_t* IY, const int32_t* MX,
+                                const int32_t* MY, const double* TRAP_XRANGE, const double* TRAP_YRANGE,
+                                const double* TRAP_NODES, double* TRAP_NODES_COEFF, const double* TRAP_SROT,
+                                const double* TRAP_CROT, double* EPS);
+
+/*
+ * LYR2GRD: densities and palette indices of a vertical cross-section through layered models.
+ *   IMODE    in  0: every node has NLAYER interfaces and layer k has parameter index k; other:
+ *                LAYER_INDEX(i,j,0) interfaces, LAYER_INDEX(i,j,k) the index of layer k.
+ *   ISTART, IEND, IINC in  the columns ISTART, ISTART+IINC, ... up to IEND; those outside 0..NX
+ *                are skipped; IINC 0 writes nothing.
+ *   NX, NY   in  the outputs are (0:NX, 0:NY); rows 1..NY of each column are written.
+ *   CELL, DX, DY, XS, YS, ZE in  column I centred at (XS + (I-0.5) DY CELL, YS - (I-0.5) DX CELL),
+ *                row J at elevation ZE - (J-0.5) CELL / DEPTH_STRETCH.
+ *   LOC_PARS(10), REG_PARS(10) in  use model, use basement, use layers (0.0 false), NX, NY
+ *                (rounded), XMIN, DX, YMIN, DY, NLAYER (truncated) of the local and regional
+ *                models. Model grids are cell-centred, node (i,j) at XMIN + (i-0.5) DX,
+ *                YMIN + (j-0.5) DY; DX 0 or less contains nothing.
+ *   Model arrays (0-based, x fastest): FLAGS (0:NX,0:NY[,0:*]), 1 where the model's layers take
+ *                cells; LAYER_INDEX, DEPTH (0:NX,0:NY,0:NLAYER) (DEPTH(i,j,k) elevation of
+ *                interface k); PARAMETER(0:NLAYER) densities (NLAYER: below the deepest);
+ *                BASEMENT(0:NX,0:NY). The output model's BASEMENT is addressed by the cells of
+ *                the basement grid (BASEMENT_OUTPUT_...). A model without nodes or interfaces
+ *                takes no part; counts and indices are held to the arrays.
+ *   GEN_PARS(10) in  spline interfaces (switch), background flag (not used), colour scheme
+ *                (0: by layer), DEPTH_STRETCH, output-model section (not 0) or input-model
+ *                section, GRAVITY_ZSURF, GRAVITY_BACKGROUND_DENSITY, COLOUR_MIN_DENSITY,
+ *                COLOUR_MAX_DENSITY; element 10 not read.
+ *   MODEL_NLAYER in  layer entries of the host's palette.
+ *   LAYER_GRID_VALUE (0:NX,0:NY) out  densities; -1.0E32 above the surface.
+ *   LAYER_GRID_INDEX (0:NX,0:NY) out  16-bit: 0 above the surface, 1 background, index + 1 for a
+ *                layer (colour scheme 0), MODEL_NLAYER + 1 + c for density ramp step c = 1..220.
+ *   IERR     out written only with spline interfaces: 0, or 1 when the work storage could not
+ *                be had (the outputs are then untouched).
+ */
+void ZORADID_CALL LYR2GRD(
+    const int32_t* IMODE, const int32_t* ISTART, const int32_t* IEND, const int32_t* IINC, const int32_t* NX,
+    const int32_t* NY, const float* CELL, const float* DX, const float* DY, const float* XS, const float* YS,
+    const float* ZE, const float* LOC_PARS, const int32_t* LAYER_LOCAL_INPUT_FLAGS,
+    const int32_t* LAYER_LOCAL_INPUT_LAYER_INDEX, const float* LAYER_LOCAL_INPUT_DEPTH,
+    const float* LAYER_LOCAL_INPUT_PARAMETER, const float* LAYER_LOCAL_INPUT_BASEMENT, const float* REG_PARS,
+    const int32_t* LAYER_REGIONAL_INPUT_FLAGS, const int32_t* LAYER_REGIONAL_INPUT_LAYER_INDEX,
+    const float* LAYER_REGIONAL_INPUT_DEPTH, const float* LAYER_REGIONAL_INPUT_PARAMETER,
+    const float* LAYER_REGIONAL_INPUT_BASEMENT, const float* LAYER_OUTPUT_XMIN, const float* LAYER_OUTPUT_DX,
+    const int32_t* LAYER_OUTPUT_NX, const float* LAYER_OUTPUT_YMIN, const float* LAYER_OUTPUT_DY,
+    const int32_t* LAYER_OUTPUT_NY, const int32_t* LAYER_OUTPUT_NLAYER, const int32_t* LAYER_OUTPUT_FLAGS,
+    const int32_t* LAYER_OUTPUT_LAYER_INDEX, const float* LAYER_OUTPUT_DEPTH, const float* LAYER_OUTPUT_PARAMETER,
+    const float* LAYER_OUTPUT_BASEMENT, const float* BASEMENT_OUTPUT_XMIN, const float* BASEMENT_OUTPUT_DX,
+    const int32_t* BASEMENT_OUTPUT_NX, const float* BASEMENT_OUTPUT_YMIN, const float* BASEMENT_OUTPUT_DY,
+    const int32_t* BASEMENT_OUTPUT_NY, const float* GEN_PARS, const int32_t* MODEL_NLAYER, float* LAYER_GRID_VALUE,
+    int16_t* LAYER_GRID_INDEX, int32_t* IERR);
+
+/*
+ * CUBSPLS, CUBVALS, INTERVS: the single-precision cubic spline fit, its value and the interval
+ * search, as CUBSPL, CUBVAL and INTERV on floats. CUBVALS and INTERVS share one kept start
+ * interval of their own.
+ */
+void ZORADID_CALL CUBSPLS(const int32_t* N, const float* XNOT, float* C, const int32_t* IBCBEG,
+                          const int32_t* IBCEND);
+float ZORADID_CALL CUBVALS(const int32_t* KNOT, const float* XKNOT, const float* COEF, const float* X1);
+void ZORADID_CALL INTERVS(const float* XT, const int32_t* LXT, const float* X, int32_t* LEFT, int32_t* MFLAG);
+
+
 /* -- end of model sections -- */
 
 #ifdef __cplusplus

@@ -1,0 +1,438 @@
+// The block-model section driver. Nodes are scanned column by column from the left and each
+// column from the top down; every node is placed in the model by its section mode (locate),
+// then takes its cell's value or an interpolated one (sample). The mode is chosen once per
+// call: each family of modes is a locate function handed to one scan loop.
+#include "models/block_section.hpp"
+
+#include <cmath>
+#include <string>
+
+#include "models/cell_interpolation.hpp"
+#include "primitives/interval_search.hpp"
+#include "writing/geosoft_writer.hpp"
+#include "zoradid32/failure.hpp"
+
+namespace zoradid::models {
+namespace {
+
+namespace sm = section_mode;
+
+constexpr double edge_tolerance = static_cast<double>(0.01f);
+
+// Which elevations count as inside the model along z.
+enum class ZRange {
+    standard,     // core, open at both ends, widened by the tolerance
+    vertical,     // as standard but closed at the top
+    oblique,      // core without tolerance, closed at the top
+    whole_model,  // the padding layers too, widened by the tolerance
+};
+
+// How an elevation at a plan point becomes a model z.
+enum class ZFrame { model, hung, stretched };
+
+bool is_vertical_along_y(int32_t s) { return s == sm::along_y || s == sm::hung_along_y || s == sm::stretched_along_y; }
+bool is_vertical_along_x(int32_t s) { return s == sm::along_x || s == sm::hung_along_x || s == sm::stretched_along_x; }
+bool is_oblique(int32_t s) { return s == sm::oblique || s == sm::hung_oblique || s == sm::stretched_oblique; }
+bool is_plan(int32_t s) {
+    return s == sm::topography || s == sm::layer_slice || s == sm::above_topography || s == sm::hung_plan ||
+           s == sm::below_top || s == sm::stretched_plan || s == sm::below_top_again;
+}
+
+ZFrame frame_of(int32_t s) {
+    if (s == sm::hung_along_y || s == sm::hung_along_x || s == sm::hung_plan || s == sm::hung_oblique)
+        return ZFrame::hung;
+    if (s == sm::stretched_along_y || s == sm::stretched_along_x || s == sm::stretched_plan ||
+        s == sm::stretched_oblique)
+        return ZFrame::stretched;
+    return ZFrame::model;
+}
+
+bool in_range(int32_t v, int32_t high) { return v >= 1 && v <= high; }
+
+// The entry checks: -1 and nothing written.
+void check(const SectionGrid& grid, const BlockModel& model, const SectionMode& mode, bool with_mesh) {
+    require(grid.NX >= 1 && grid.NY >= 1 && model.has_cells() && model.padding_fits());
+    const int32_t s = mode.ISECT;
+    if (s == sm::along_y) require(in_range(mode.IXPOS, model.MX));
+    if (s == sm::along_x) require(in_range(mode.IYPOS, model.MY));
+    // A fixed cell of 0 or beyond the model is refused; a negative one gives nulls.
+    if (s == sm::hung_along_y || s == sm::stretched_along_y) require(mode.IXPOS != 0 && mode.IXPOS <= model.MX);
+    if (s == sm::hung_along_x || s == sm::stretched_along_x) require(mode.IYPOS != 0 && mode.IYPOS <= model.MY);
+    const bool fixed_layer = s == sm::layer_slice || (with_mesh && (s == sm::above_topography || s == sm::below_top ||
+                                                                    s == sm::below_top_again));
+    if (fixed_layer) require(in_range(mode.IZPOS, model.MZ));
+}
+
+class Sampler {
+public:
+    Sampler(const SectionGrid& grid, const BlockModel& model, const SectionMode& mode, const TrapezoidMesh* mesh,
+            const ObliquePlane& plane, bool itrap, int32_t ixpos, int32_t iypos)
+        : g_(grid), m_(model), mode_(mode), mesh_(mesh), plane_(plane), itrap_(itrap), ixpos_(ixpos), iypos_(iypos) {}
+
+    void run(std::span<float> GVAL, float& VMIN, float& VMAX);
+    int32_t ixpos() const { return ixpos_; }
+    int32_t iypos() const { return iypos_; }
+
+private:
+    // The node: its plan cell and layer, the point where it is interpolated, and its value
+    // before the sample step (null, or the topography in mode -1).
+    struct Node {
+        float value = null_value;
+        ModelPoint point;
+    };
+
+    template <class Column, class Locate>
+    void scan(std::span<float> GVAL, float& VMIN, float& VMAX, Column column, Locate locate);
+
+    int32_t x_location(double x) {
+        if (!(x >= m_.core_west() - edge_tolerance && x < m_.core_east() + edge_tolerance)) return -1;
+        const int32_t i = primitives::INTERV(m_.XNODE.first(static_cast<std::size_t>(m_.MX) + 1), x, x_hint_).LEFT;
+        return i > m_.MX ? m_.MX : i;
+    }
+    int32_t y_location(double y) {
+        if (!(y >= m_.core_south() - edge_tolerance && y < m_.core_north() + edge_tolerance)) return -1;
+        const int32_t j = primitives::INTERV(m_.YNODE.first(static_cast<std::size_t>(m_.MY) + 1), y, y_hint_).LEFT;
+        return j > m_.MY ? m_.MY : j;
+    }
+    int32_t layer_location(double z, ZRange range) {
+        const double t = edge_tolerance;
+        bool inside = false;
+        switch (range) {
+            case ZRange::standard:
+                inside = z > m_.core_bottom() - t && z < m_.core_top() + t;
+                break;
+            case ZRange::vertical:
+                inside = z > m_.core_bottom() - t && z <= m_.core_top() + t;
+                break;
+            case ZRange::oblique:
+                inside = z > m_.core_bottom() && z <= m_.core_top();
+                break;
+            case ZRange::whole_model:
+                inside = z > m_.z(m_.MZ + 1) - t && z < m_.z(1) + t;
+                break;
+        }
+        if (!inside) return -1;
+        const auto found = primitives::RINTERV(m_.ZNODE.first(static_cast<std::size_t>(m_.MZ) + 1), z, z_hint_);
+        return found.MFLAG > 0 ? found.LEFT - 1 : found.LEFT;
+    }
+
+    // Fractions of (x, y) across the rectilinear plan cell (i, j).
+    void rectilinear_fractions(double x, double y, int32_t i, int32_t j) {
+        dx_ = static_cast<float>((x - m_.x(i)) / (m_.x(i + 1) - m_.x(i)));
+        dy_ = static_cast<float>((y - m_.y(j)) / (m_.y(j + 1) - m_.y(j)));
+    }
+    // Fractions of (x, y) across mesh cell (i, j): distances from its left and bottom edges
+    // over the lengths of its bottom and left edges; 0 over an edge of no length.
+    void mesh_fractions(double x, double y, int32_t i, int32_t j) {
+        const TrapezoidMesh& t = *mesh_;
+        const auto L1 = static_cast<float>(x * t.line(i, j, 1, 1) + y * t.line(i, j, 1, 2) + t.line(i, j, 1, 3));
+        const auto L2 = static_cast<float>(x * t.line(i, j, 2, 1) + y * t.line(i, j, 2, 2) + t.line(i, j, 2, 3));
+        const double bottom = std::hypot(t.node(i + 1, j, 1) - t.node(i, j, 1), t.node(i + 1, j, 2) - t.node(i, j, 2));
+        const double left = std::hypot(t.node(i, j + 1, 1) - t.node(i, j, 1), t.node(i, j + 1, 2) - t.node(i, j, 2));
+        dx_ = bottom > 0.0 ? static_cast<float>(static_cast<double>(L2) / bottom) : 0.0f;
+        dy_ = left > 0.0 ? static_cast<float>(-static_cast<double>(L1) / left) : 0.0f;
+    }
+    // The bilinear topography at the current fractions in plan cell (i, j).
+    double bilinear_topography(int32_t i, int32_t j) const {
+        const float sum1 = (1.0f - dx_) * m_.topo(i, j) + dx_ * m_.topo(i + 1, j);
+        const float sum2 = (1.0f - dx_) * m_.topo(i, j + 1) + dx_ * m_.topo(i + 1, j + 1);
+        return static_cast<double>((1.0f - dy_) * sum1 + dy_ * sum2);
+    }
+    double cell_mean_topography(int32_t i, int32_t j) const {
+        return static_cast<double>((m_.topo(i, j) + m_.topo(i + 1, j) + m_.topo(i, j + 1) + m_.topo(i + 1, j + 1)) /
+                                   4.0f);
+    }
+    // The model z of elevation e over topography T.
+    double to_model_z(ZFrame frame, double e, double T) const {
+        switch (frame) {
+            case ZFrame::hung:
+                return e - T + static_cast<double>(mode_.TOPOBASE);
+            case ZFrame::stretched: {
+                const auto depth = static_cast<float>(T - e);
+                const float scale =
+                    mode_.TOPOSTRETCHRANGE > 0.0f
+                        ? static_cast<float>((T - static_cast<double>(mode_.TOPOSTRETCHBOTTOM)) /
+                                             static_cast<double>(mode_.TOPOSTRETCHRANGE))
+                        : 1.0f;
+                return m_.z(1) - static_cast<double>(depth / scale);
+            }
+            case ZFrame::model:
+                break;
+        }
+        return e;
+    }
+    // The topography under a vertical section, along the middle of its fixed cell row or
+    // column: linear between the means of the two node lines that bound the fixed cell.
+    double section_line_topography(bool along_y, double s) const {
+        const int32_t i = ixpos_, j = iypos_;
+        if (along_y) {
+            const float z1 = (m_.topo(i, j) + m_.topo(i + 1, j)) / 2.0f;
+            const float z2 = (m_.topo(i, j + 1) + m_.topo(i + 1, j + 1)) / 2.0f;
+            return static_cast<double>(z1) +
+                   static_cast<double>(z2 - z1) * (s - m_.y(j)) / (m_.y(j + 1) - m_.y(j));
+        }
+        const float z1 = (m_.topo(i, j) + m_.topo(i, j + 1)) / 2.0f;
+        const float z2 = (m_.topo(i + 1, j) + m_.topo(i + 1, j + 1)) / 2.0f;
+        return static_cast<double>(z1) + static_cast<double>(z2 - z1) * (s - m_.x(i)) / (m_.x(i + 1) - m_.x(i));
+    }
+    // The point carried from mesh cell (i, j) into the model's rectilinear cell.
+    ModelPoint carried(int32_t i, int32_t j, double z) const {
+        return {m_.x(i) + static_cast<double>(dx_) * (m_.x(i + 1) - m_.x(i)),
+                m_.y(j) + static_cast<double>(dy_) * (m_.y(j + 1) - m_.y(j)), z};
+    }
+
+    Node locate_topography(double xs, double ys);
+    Node locate_vertical(bool along_y, double xs, double ys);
+    Node locate_plan(double xs, double ys);
+    Node locate_plan_on_mesh(double xs, double ys);
+    Node locate_oblique(double xs, double ys);
+
+    float sample(const Node& node);
+
+    const SectionGrid& g_;
+    const BlockModel& m_;
+    const SectionMode& mode_;
+    const TrapezoidMesh* mesh_;
+    const ObliquePlane& plane_;
+    bool itrap_;  // plan positions go through the mesh: no mode runs the x location per column
+    int32_t ixpos_, iypos_;
+    int32_t izloc_ = -1;
+    float dx_ = 0.0f, dy_ = 0.0f;
+    primitives::SearchHint x_hint_, y_hint_, z_hint_;
+    CellSearch interpolation_search_;
+    TricubicBlock tricubic_block_;
+};
+
+Sampler::Node Sampler::locate_topography(double xs, double ys) {
+    Node node;
+    if (mesh_ != nullptr) {
+        find_trapezoid(*mesh_, xs, ys, ixpos_, iypos_);
+        if (ixpos_ < 0 || iypos_ < 0) return node;
+        mesh_fractions(xs, ys, ixpos_, iypos_);
+    } else {
+        if (ixpos_ < 0) {
+            iypos_ = -1;
+            return node;
+        }
+        iypos_ = y_location(ys);
+        if (iypos_ < 0) return node;
+        rectilinear_fractions(xs, ys, ixpos_, iypos_);
+    }
+    node.value = static_cast<float>(bilinear_topography(ixpos_, iypos_));
+    izloc_ = 1;
+    return node;
+}
+
+Sampler::Node Sampler::locate_vertical(bool along_y, double xs, double ys) {
+    Node node;
+    if (ixpos_ < 0 || iypos_ < 0) {
+        izloc_ = -1;
+        return node;
+    }
+    const ZFrame frame = frame_of(mode_.ISECT);
+    double z = ys;
+    if (frame == ZFrame::model) {
+        izloc_ = layer_location(z, ZRange::vertical);
+    } else {
+        z = to_model_z(frame, ys, section_line_topography(along_y, xs));
+        izloc_ = layer_location(z, ZRange::standard);
+    }
+    node.point = along_y ? ModelPoint{m_.xmid(ixpos_), xs, z} : ModelPoint{xs, m_.ymid(iypos_), z};
+    return node;
+}
+
+Sampler::Node Sampler::locate_plan(double xs, double ys) {
+    Node node;
+    if (ixpos_ < 0) {
+        iypos_ = -1;
+        return node;
+    }
+    iypos_ = y_location(ys);
+    const int32_t s = mode_.ISECT;
+    if (s == sm::layer_slice) {
+        izloc_ = mode_.IZPOS;
+        node.point = {xs, ys, m_.zmid(mode_.IZPOS)};
+        return node;
+    }
+    if (iypos_ < 0) return node;
+    double z = 0.0;
+    if (s == sm::above_topography) {
+        rectilinear_fractions(xs, ys, ixpos_, iypos_);
+        z = bilinear_topography(ixpos_, iypos_) + static_cast<double>(mode_.TOPODIST);
+    } else if (s == sm::below_top || s == sm::below_top_again) {
+        z = m_.z(1) + static_cast<double>(mode_.TOPODIST);
+    } else {
+        double T = 0.0;
+        if (mode_.smooth) {
+            rectilinear_fractions(xs, ys, ixpos_, iypos_);
+            T = bilinear_topography(ixpos_, iypos_);
+        } else {
+            T = cell_mean_topography(ixpos_, iypos_);
+        }
+        z = to_model_z(frame_of(s), static_cast<double>(mode_.TOPODIST), T);
+    }
+    izloc_ = layer_location(z, ZRange::standard);
+    if (s == sm::above_topography && izloc_ > 0) {
+        // Down past empty top layers, at most two.
+        for (int32_t step = 0; step < 2; ++step)
+            if (izloc_ < m_.MZ && m_.sus(ixpos_, iypos_, izloc_) <= null_threshold) ++izloc_;
+    }
+    node.point = {xs, ys, z};
+    return node;
+}
+
+Sampler::Node Sampler::locate_plan_on_mesh(double xs, double ys) {
+    Node node;
+    find_trapezoid(*mesh_, xs, ys, ixpos_, iypos_);
+    if (ixpos_ < 0 || iypos_ < 0) return node;
+    const int32_t i = ixpos_, j = iypos_;
+    if (mode_.smooth) mesh_fractions(xs, ys, i, j);
+    const int32_t s = mode_.ISECT;
+    double z = 0.0;
+    if (s == sm::layer_slice || s == sm::below_top || s == sm::below_top_again) {
+        // Slices through layer IZPOS.
+        izloc_ = mode_.IZPOS;
+        z = m_.zmid(mode_.IZPOS);
+    } else {
+        const double T = mode_.smooth ? bilinear_topography(i, j) : cell_mean_topography(i, j);
+        if (s == sm::above_topography) {
+            z = T - (m_.z(1) - m_.zmid(mode_.IZPOS));
+            izloc_ = layer_location(z, ZRange::standard);
+        } else {
+            z = to_model_z(frame_of(s), static_cast<double>(mode_.TOPODIST), T);
+            izloc_ = layer_location(z, ZRange::whole_model);
+        }
+    }
+    if (mode_.smooth) node.point = carried(i, j, z);
+    return node;
+}
+
+Sampler::Node Sampler::locate_oblique(double xs, double ys) {
+    Node node;
+    Point3 p{xs, static_cast<double>(mode_.TOPODIST), ys};
+    TRANSFORM_OBLIQUE_COORD_POINT(-1, p, plane_);
+    if (mesh_ != nullptr) {
+        find_trapezoid(*mesh_, p.x, p.y, ixpos_, iypos_);
+    } else {
+        ixpos_ = x_location(p.x);
+        iypos_ = ixpos_ > 0 ? y_location(p.y) : -1;
+    }
+    if (ixpos_ < 0 || iypos_ < 0) return node;
+    const int32_t i = ixpos_, j = iypos_;
+    if (mode_.smooth) {
+        if (mesh_ != nullptr)
+            mesh_fractions(p.x, p.y, i, j);
+        else
+            rectilinear_fractions(p.x, p.y, i, j);
+    }
+    const ZFrame frame = frame_of(mode_.ISECT);
+    double z = p.z;
+    if (frame != ZFrame::model)
+        z = to_model_z(frame, p.z, mode_.smooth ? bilinear_topography(i, j) : cell_mean_topography(i, j));
+    izloc_ = layer_location(z, ZRange::oblique);
+    // On a mesh the point is carried into the rectilinear cell, where the interpolators work.
+    node.point = mesh_ != nullptr && mode_.smooth ? carried(i, j, z) : ModelPoint{p.x, p.y, z};
+    return node;
+}
+
+float Sampler::sample(const Node& node) {
+    if (izloc_ <= 0 || iypos_ <= 0 || mode_.ISECT < 0 || ixpos_ <= 0) return node.value;
+    const float own = m_.sus(ixpos_, iypos_, izloc_);
+    if (own < null_threshold) return node.value;
+    if (!mode_.smooth) return own;
+    CellIndices found;
+    return mode_.tricubic ? tricubic_value(m_, mode_.INTMETH, 1, node.point, found, interpolation_search_,
+                                           &tricubic_block_)
+                          : trilinear_value(m_, mode_.INTMETH, 1, node.point, found, interpolation_search_);
+}
+
+template <class Column, class Locate>
+void Sampler::scan(std::span<float> GVAL, float& VMIN, float& VMAX, Column column, Locate locate) {
+    const auto NX = static_cast<std::size_t>(g_.NX);
+    for (int32_t I = 1; I <= g_.NX; ++I) {
+        const double xs = static_cast<double>(g_.XMIN) + (I - 0.5) * static_cast<double>(g_.XCELL);
+        column(xs);
+        for (int32_t J = 1; J <= g_.NY; ++J) {
+            const double ys = static_cast<double>(g_.YMAX) - (J - 0.5) * static_cast<double>(g_.YCELL);
+            const float value = sample(locate(xs, ys));
+            if (value > null_threshold) {
+                if (VMAX < null_threshold || VMAX < value) VMAX = value;
+                if (VMIN < null_threshold || VMIN > value) VMIN = value;
+            }
+            GVAL[static_cast<std::size_t>(I - 1) + NX * static_cast<std::size_t>(g_.NY - J)] = value;
+        }
+    }
+}
+
+void Sampler::run(std::span<float> GVAL, float& VMIN, float& VMAX) {
+    VMIN = null_value;
+    VMAX = null_value;
+    const int32_t s = mode_.ISECT;
+    auto no_column = [](double) {};
+    auto x_column = [&](double xs) { ixpos_ = x_location(xs); };
+    auto y_column = [&](double xs) { iypos_ = y_location(xs); };
+    auto nothing = [](double, double) { return Node{}; };
+    if (is_vertical_along_y(s)) {
+        scan(GVAL, VMIN, VMAX, y_column, [&](double xs, double ys) { return locate_vertical(true, xs, ys); });
+    } else if (is_vertical_along_x(s)) {
+        scan(GVAL, VMIN, VMAX, x_column, [&](double xs, double ys) { return locate_vertical(false, xs, ys); });
+    } else if (is_oblique(s)) {
+        scan(GVAL, VMIN, VMAX, no_column, [&](double xs, double ys) { return locate_oblique(xs, ys); });
+    } else if (s == sm::topography) {
+        if (mesh_ != nullptr)
+            scan(GVAL, VMIN, VMAX, no_column, [&](double xs, double ys) { return locate_topography(xs, ys); });
+        else
+            scan(GVAL, VMIN, VMAX, x_column, [&](double xs, double ys) { return locate_topography(xs, ys); });
+    } else if (is_plan(s)) {
+        if (mesh_ != nullptr)
+            scan(GVAL, VMIN, VMAX, no_column, [&](double xs, double ys) { return locate_plan_on_mesh(xs, ys); });
+        else
+            scan(GVAL, VMIN, VMAX, x_column, [&](double xs, double ys) { return locate_plan(xs, ys); });
+    } else if (itrap_) {
+        // Modes that are not listed give nulls.
+        scan(GVAL, VMIN, VMAX, no_column, nothing);
+    } else {
+        scan(GVAL, VMIN, VMAX, x_column, nothing);
+    }
+}
+
+}  // namespace
+
+void MOD2GRD(const SectionGrid& grid, const BlockModel& model, const SectionMode& mode, const TrapezoidMesh* mesh,
+             const ObliquePlane& plane, std::string_view grid_name, const SectionOutput& out) {
+    const int32_t s = mode.ISECT;
+    const bool mesh_mode = mesh != nullptr && (is_plan(s) || is_oblique(s));
+    check(grid, model, mode, mesh != nullptr);
+    const auto cells = element_count({grid.NX, grid.NY});
+    require(cells.has_value() && out.GVAL.size() >= *cells);
+    if (mesh_mode) require(mesh->searchable());
+
+    int32_t ixpos = mode.IXPOS, iypos = mode.IYPOS;
+    if (mesh_mode) {
+        // The first search starts without a guess; the table is built once for the call.
+        ixpos = -1;
+        iypos = -1;
+        if (mesh->needs_table()) CNVTRAPEZOID(*mesh);
+    }
+    Sampler sampler(grid, model, mode, mesh_mode ? mesh : nullptr, plane, mesh != nullptr, ixpos, iypos);
+    sampler.run(out.GVAL.first(*cells), out.VMIN, out.VMAX);
+    out.IXPOS = sampler.ixpos();
+    out.IYPOS = sampler.iypos();
+
+    if (grid_name.find_first_not_of(' ') == std::string_view::npos) return;
+    const writing::GeosoftGeometry geometry{grid.NX,
+                                            grid.NY,
+                                            static_cast<double>(grid.XMIN + grid.XCELL / 2.0f),
+                                            static_cast<double>(grid.YMIN + grid.YCELL / 2.0f),
+                                            static_cast<double>(grid.XCELL),
+                                            static_cast<double>(grid.YCELL)};
+    writing::GeosoftInput<float> input;
+    input.source = writing::GeosoftSource::rows;
+    input.array = out.GVAL.first(*cells);
+    const writing::ValueRange range =
+        writing::write_geosoft_grid(writing::geosoft_file_name(grid_name), geometry, input, {}, null_value);
+    out.VMIN = range.minimum;
+    out.VMAX = range.maximum;
+}
+
+}  // namespace zoradid::models

@@ -1,0 +1,267 @@
+// Block-model cell interpolators. Both look up the containing cell first and give nothing
+// where it is empty; the trilinear one then works on the eight centres around the point, the
+// tricubic one on the 4 x 4 x 4 centres, with one-cell axes held constant.
+#include "models/cell_interpolation.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zoradid::models {
+namespace {
+
+using primitives::INTERV;
+using primitives::RINTERV;
+
+// A logarithm of a value that holds data; values at or below 0 take the floor -8.
+float log10_or_floor(float v) { return v > 0.0f ? std::log10(v) : -8.0f; }
+float ln_or_floor(float v) { return v > 0.0f ? std::log(v) : -8.0f; }
+
+bool clipped(const BlockModel& model, const ModelPoint& p, double widen) {
+    if (!model.padding_fits()) return true;
+    return p.X < model.core_west() - widen || p.X > model.core_east() + widen || p.Y < model.core_south() - widen ||
+           p.Y > model.core_north() + widen || p.Z > model.core_top() + widen || p.Z < model.core_bottom() - widen;
+}
+
+// One axis of the trilinear centre pair: lower index `n`, the cell above it `n1` (the same
+// cell on a one-cell axis), the spacing and the fractions from each end.
+struct Pair {
+    int32_t n, n1;
+    float dist, left, right;
+};
+
+Pair centre_pair(int32_t n, int32_t cells, double coordinate, std::span<const double> centres) {
+    if (cells < 2) return {1, 1, 1.0f, 0.0f, 1.0f};
+    const double low = centres[static_cast<std::size_t>(n - 1)];
+    const auto dist = static_cast<float>(centres[static_cast<std::size_t>(n)] - low);
+    const double high = centres[static_cast<std::size_t>(n)];
+    return {n, n + 1, dist, static_cast<float>((coordinate - low) / dist),
+            static_cast<float>((high - coordinate) / dist)};
+}
+
+// Keys' cubic convolution weights (a = -0.75) of the offsets -1, 0, 1, 2 at fraction t.
+std::array<double, 4> keys_weights(float fraction) {
+    const double t = fraction;
+    const double t2 = t * t;
+    const double t3 = t2 * t;
+    return {-0.75 * t3 + 1.5 * t2 - 0.75 * t, 1.25 * t3 - 2.25 * t2 + 1.0, -1.25 * t3 + 1.5 * t2 + 0.75 * t,
+            0.75 * t3 - 0.75 * t2};
+}
+
+int32_t clamp_index(int32_t i, int32_t cells) { return std::clamp(i, int32_t{1}, cells); }
+
+// The tricubic axis: the lower centre of the bracketing pair (`mid`), the containing cell
+// (`cell`) and the fraction from the lower centre.
+struct CubicAxis {
+    int32_t mid, cell;
+    float rem;
+};
+
+CubicAxis ascending_axis(int32_t cells, double coordinate, std::span<const double> nodes,
+                         std::span<const double> centres, primitives::SearchHint& hint, double tolerance) {
+    if (cells < 2) return {1, 1, 0.0f};
+    const auto found = INTERV(centres.first(static_cast<std::size_t>(cells)), coordinate, hint);
+    int32_t mid = found.LEFT;
+    int32_t cell = 0;
+    if (found.MFLAG == 1) {
+        mid = cells - 1;
+        cell = cells;
+    } else {
+        cell = coordinate >= nodes[static_cast<std::size_t>(mid)] - tolerance ? mid + 1 : mid;
+    }
+    const double low = centres[static_cast<std::size_t>(mid - 1)];
+    const auto width = static_cast<float>(centres[static_cast<std::size_t>(mid)] - low);
+    return {mid, cell, static_cast<float>((coordinate - low) / width)};
+}
+
+// Along z the centres descend; the fraction runs upward from the centre below the point.
+CubicAxis descending_axis(int32_t cells, double coordinate, std::span<const double> nodes,
+                          std::span<const double> centres, primitives::SearchHint& hint, double tolerance) {
+    if (cells < 2) return {1, 1, 0.0f};
+    const auto found = RINTERV(centres.first(static_cast<std::size_t>(cells)), coordinate, hint);
+    int32_t mid = found.LEFT;
+    int32_t cell = 0;
+    if (found.MFLAG == 1) {
+        mid = cells - 1;
+        cell = cells;
+    } else {
+        cell = coordinate <= nodes[static_cast<std::size_t>(mid)] + tolerance ? mid + 1 : mid;
+    }
+    const double below = centres[static_cast<std::size_t>(mid)];
+    const auto width = static_cast<float>(centres[static_cast<std::size_t>(mid - 1)] - below);
+    return {mid, cell, static_cast<float>((coordinate - below) / width)};
+}
+
+// Fills and transforms the 16 rows of a stencil.
+void fill_block(const BlockModel& m, int32_t i0, int32_t j0, int32_t k0, float centre, bool logarithmic,
+                std::array<float, 64>& block) {
+    std::array<int32_t, 4> is{}, js{}, ks{};
+    for (int32_t o = 0; o < 4; ++o) {
+        is[o] = clamp_index(i0 + o - 1, m.MX);
+        js[o] = clamp_index(j0 + o - 1, m.MY);
+        ks[o] = clamp_index(k0 + 2 - o, m.MZ);  // offsets r = -1..2 are the cells from the bottom up
+    }
+    for (int32_t q = 0; q < 4; ++q) {
+        for (int32_t r = 0; r < 4; ++r) {
+            float* c = &block[static_cast<std::size_t>(4 * (4 * q + r))];
+            for (int32_t p = 0; p < 4; ++p) c[p] = m.sus(is[p], js[q], ks[r]);
+            // Empty neighbours take the value next to them, towards the stencil's centre.
+            if (c[1] < null_threshold) c[1] = centre;
+            if (c[2] < null_threshold) c[2] = c[1];
+            if (c[0] < null_threshold) c[0] = c[1];
+            if (c[3] < null_threshold) c[3] = c[2];
+            if (logarithmic)
+                for (int32_t p = 0; p < 4; ++p) c[p] = ln_or_floor(c[p]);
+        }
+    }
+}
+
+}  // namespace
+
+float trilinear_value(const BlockModel& m, int32_t IMETH, int32_t ICLIP, const ModelPoint& point, CellIndices& cell,
+                      CellSearch& search) {
+    const double X = point.X, Y = point.Y, Z = point.Z;
+    if (ICLIP > 0 && clipped(m, point, 0.0)) return null_value;
+
+    // The containing cell: a point on the last x or y node or on the top node is outside.
+    auto fx = INTERV(m.XNODE.first(static_cast<std::size_t>(m.MX) + 1), X, search.x);
+    cell.IXPOS = fx.LEFT;
+    if (fx.MFLAG != 0) return null_value;
+    auto fy = INTERV(m.YNODE.first(static_cast<std::size_t>(m.MY) + 1), Y, search.y);
+    cell.IYPOS = fy.LEFT;
+    if (fy.MFLAG != 0) return null_value;
+    auto fz = RINTERV(m.ZNODE.first(static_cast<std::size_t>(m.MZ) + 1), Z, search.z);
+    cell.IZPOS = fz.LEFT;
+    if (fz.MFLAG != 0) return null_value;
+    const int32_t ic = cell.IXPOS, jc = cell.IYPOS, kc = cell.IZPOS;
+    const float own = m.sus(ic, jc, kc);
+    if (own < null_threshold) return null_value;
+    if (IMETH == cell_method::cell_value) return own;
+
+    // Centre pairs: the lower index n of the two centres around the point on each axis.
+    auto lower_pair = [](int32_t c, int32_t cells, bool below_centre) {
+        if (c <= 1) return int32_t{1};
+        if (c >= cells) return cells - 1;
+        return below_centre ? c - 1 : c;
+    };
+    const int32_t i = m.MX < 2 ? 1 : lower_pair(ic, m.MX, X < m.xmid(ic));
+    const int32_t j = m.MY < 2 ? 1 : lower_pair(jc, m.MY, Y < m.ymid(jc));
+    int32_t k = 1;
+    bool upper_half_of_top = false;  // the top layer is held there, not extrapolated
+    if (kc <= 1) {
+        upper_half_of_top = Z >= m.zmid(1);
+    } else if (m.MZ >= 2) {
+        k = kc >= m.MZ ? m.MZ - 1 : (Z > m.zmid(kc) ? kc - 1 : kc);
+    }
+    const Pair px = centre_pair(i, m.MX, X, m.XMIDPT);
+    const Pair py = centre_pair(j, m.MY, Y, m.YMIDPT);
+    const Pair pz = centre_pair(k, m.MZ, Z, m.ZMIDPT);
+    cell.IXPOS = i;
+    cell.IYPOS = j;
+    cell.IZPOS = k;
+
+    // Corners (a, b, c) at bit a + 2 b + 4 c.
+    std::array<float, 8> v{};
+    unsigned mask = 0;
+    const bool logarithmic = IMETH != cell_method::linear;
+    for (unsigned bit = 0; bit < 8; ++bit) {
+        const float value = m.sus((bit & 1u) ? px.n1 : px.n, (bit & 2u) ? py.n1 : py.n, (bit & 4u) ? pz.n1 : pz.n);
+        if (value > null_threshold) {
+            mask |= 1u << bit;
+            v[bit] = logarithmic ? log10_or_floor(value) : value;
+        } else {
+            v[bit] = value;
+        }
+    }
+
+    float result = 0.0f;
+    if (mask == 0xFFu) {
+        const float y00 = px.right * v[0] + px.left * v[1];
+        const float y10 = px.right * v[2] + px.left * v[3];
+        const float y01 = px.right * v[4] + px.left * v[5];
+        const float y11 = px.right * v[6] + px.left * v[7];
+        const float z0 = py.right * y00 + py.left * y10;
+        const float z1 = py.right * y01 + py.left * y11;
+        result = upper_half_of_top ? z0 : pz.right * z0 + pz.left * z1;
+    } else if (mask == 1u) {
+        result = v[0];
+    } else {
+        // Mean gradients over the edges whose two corners hold values.
+        auto gradient = [&](unsigned step, float dist) {
+            float sum = 0.0f;
+            int32_t count = 0;
+            for (unsigned first = 0; first < 8; ++first) {
+                if (first & step) continue;
+                const unsigned second = first | step;
+                if ((mask >> first & 1u) && (mask >> second & 1u)) {
+                    sum += (v[second] - v[first]) / dist;
+                    ++count;
+                }
+            }
+            return count > 0 ? sum / static_cast<float>(count) : 0.0f;
+        };
+        const float dx = gradient(1u, px.dist);
+        const float dy = gradient(2u, py.dist);
+        const float dz = gradient(4u, pz.dist);
+        if (mask & 1u) {
+            result = v[0] + dx * px.left * px.dist + dy * py.left * py.dist + dz * pz.left * pz.dist;
+        } else {
+            // The base corner is empty: expand from the centre of the containing cell, which
+            // is one of the corners and holds a value.
+            const int32_t ax = px.n1 != px.n && ic == px.n1 ? 1 : 0;
+            const int32_t ay = py.n1 != py.n && jc == py.n1 ? 1 : 0;
+            const int32_t az = pz.n1 != pz.n && kc == pz.n1 ? 1 : 0;
+            const float base = v[static_cast<std::size_t>(ax + 2 * ay + 4 * az)];
+            result = base + dx * (px.left - static_cast<float>(ax)) * px.dist +
+                     dy * (py.left - static_cast<float>(ay)) * py.dist +
+                     dz * (pz.left - static_cast<float>(az)) * pz.dist;
+        }
+    }
+    return logarithmic ? std::pow(10.0f, result) : result;
+}
+
+float tricubic_value(const BlockModel& m, int32_t IMETH, int32_t ICLIP, const ModelPoint& point, CellIndices& cell,
+                     CellSearch& search, TricubicBlock* block) {
+    constexpr double tolerance = static_cast<double>(0.001f);
+    if (ICLIP > 0 && clipped(m, point, tolerance)) return null_value;
+
+    const CubicAxis ax = ascending_axis(m.MX, point.X, m.XNODE, m.XMIDPT, search.x_centres, tolerance);
+    const CubicAxis ay = ascending_axis(m.MY, point.Y, m.YNODE, m.YMIDPT, search.y_centres, tolerance);
+    const CubicAxis az = descending_axis(m.MZ, point.Z, m.ZNODE, m.ZMIDPT, search.z_centres, tolerance);
+    cell.IXPOS = ax.cell;
+    cell.IYPOS = ay.cell;
+    cell.IZPOS = az.cell;
+    const float own = m.sus(ax.cell, ay.cell, az.cell);
+    if (own < null_threshold) return null_value;
+    if (IMETH == cell_method::cell_value) return own;
+
+    const bool logarithmic = IMETH != cell_method::linear;
+    const std::array<int32_t, 6> key{ax.mid, ay.mid, az.mid, ax.cell, ay.cell, az.cell};
+    TricubicBlock local;
+    TricubicBlock& b = block != nullptr ? *block : local;
+    if (!b.valid || b.logarithmic != logarithmic || b.key != key) {
+        fill_block(m, ax.mid, ay.mid, az.mid, own, logarithmic, b.C);
+        b.valid = true;
+        b.logarithmic = logarithmic;
+        b.key = key;
+    }
+
+    const auto wx = keys_weights(ax.rem);
+    const auto wy = keys_weights(ay.rem);
+    const auto wz = keys_weights(az.rem);
+    std::array<float, 4> along_y{};
+    for (std::size_t r = 0; r < 4; ++r) {
+        double sum_y = 0.0;
+        for (std::size_t q = 0; q < 4; ++q) {
+            const float* c = &b.C[4 * (4 * q + r)];
+            const auto along_x =
+                static_cast<float>(wx[0] * c[0] + wx[1] * c[1] + wx[2] * c[2] + wx[3] * c[3]);
+            sum_y += wy[q] * along_x;
+        }
+        along_y[r] = static_cast<float>(sum_y);
+    }
+    const auto value =
+        static_cast<float>(wz[0] * along_y[0] + wz[1] * along_y[1] + wz[2] * along_y[2] + wz[3] * along_y[3]);
+    return logarithmic ? std::exp(value) : value;
+}
+
+}  // namespace zoradid::models
