@@ -1,9 +1,12 @@
 // Grid editing: GRDSUB, GRDRESAMP, GRDMSK, GRDMODIFY.
 #include <gtest/gtest.h>
-#include <numbers>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <functional>
+#include <numbers>
 #include <random>
 #include <string>
 #include <vector>

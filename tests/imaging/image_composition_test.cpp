@@ -1,10 +1,11 @@
 // Image composition: IMG2BMP fills an existing bitmap from up to four grids.
 #include <gtest/gtest.h>
-#include <numbers>
 
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <numbers>
 #include <string>
 #include <vector>
 

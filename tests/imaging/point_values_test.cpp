@@ -1,8 +1,10 @@
 // Values at points: GRDVAL (biquadratic with fallbacks) and BICUBIC_GRID_INTERPOLATION.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <functional>
+#include <numbers>
 #include <random>
 #include <string>
 #include <vector>
