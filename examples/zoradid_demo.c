@@ -443,8 +443,8 @@ int main(int argc, char** argv) {
     }
     const int32_t nx = work_igr[7];
     const int32_t ny = work_igr[8];
-    if (nx > MAX_ROW_CELLS || nx < 2 || ny < 2) {
-        fprintf(stderr, "zoradid_demo: the working grid of %d x %d nodes is beyond what this demo renders.\n", (int)nx,
+    if (nx < 2 || ny < 2) {
+        fprintf(stderr, "zoradid_demo: a working grid of %d x %d nodes is too small to shade and contour.\n", (int)nx,
                 (int)ny);
         return 1;
     }
