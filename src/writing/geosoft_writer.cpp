@@ -74,7 +74,9 @@ public:
         // A column-ordered file is read whole when it is small enough to hold.
         if (input.source == GeosoftSource::file_columns && cells <= whole_file_cells) {
             whole_.assign(cells, Kind<Value>::null);
+            // A failed read is no short file: it fails the grid rather than nulling it.
             const int64_t got = input.file.read_at(0, std::as_writable_bytes(std::span(whole_)));
+            require(got >= 0);
             const auto delivered = got > 0 ? static_cast<std::size_t>(got) / sizeof(Value) : 0;
             std::fill(whole_.begin() + static_cast<std::ptrdiff_t>(delivered), whole_.end(), Kind<Value>::null);
             held_ = true;
@@ -98,6 +100,7 @@ public:
                 break;
             case GeosoftSource::file_rows: {
                 const int64_t got = input_.file.read(std::as_writable_bytes(row));
+                require(got >= 0);
                 const auto whole = got > 0 ? static_cast<std::size_t>(got) / sizeof(Value) : 0;
                 std::fill(row.begin() + static_cast<std::ptrdiff_t>(whole), row.end(), Kind<Value>::null);
                 break;
@@ -111,9 +114,9 @@ public:
                 for (std::size_t i = 0; i < nc; ++i) {
                     const auto at = static_cast<int64_t>((i * nr + jj) * sizeof(Value));
                     Value v = Kind<Value>::null;
-                    if (input_.file.read_at(at, std::as_writable_bytes(std::span<Value>(&v, 1))) != sizeof(Value)) {
-                        v = Kind<Value>::null;
-                    }
+                    const int64_t got = input_.file.read_at(at, std::as_writable_bytes(std::span<Value>(&v, 1)));
+                    require(got >= 0);
+                    if (got != sizeof(Value)) v = Kind<Value>::null;
                     row[i] = v;
                 }
                 break;

@@ -7,10 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -46,8 +48,7 @@ struct FaultCase {
     std::function<void(const TempDir&)> prepare;
     // The call itself.
     std::function<CallResult(const TempDir&)> call;
-    std::vector<std::string> inputs;   // leaves that no run may change
-    std::vector<std::string> outputs;  // leaves an undisturbed run writes, compared with the reference
+    std::vector<std::string> inputs;  // leaves that no run may change; every other file is an output
 };
 
 inline void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.what; }
@@ -68,15 +69,19 @@ inline std::vector<std::string> full_names(const TempDir& dir, const std::vector
     return names;
 }
 
-inline std::vector<std::string> contents(const TempDir& dir, const std::vector<std::string>& leaves) {
-    std::vector<std::string> out;
-    for (const auto& leaf : leaves) out.push_back(file_content(dir.file(leaf)));
-    return out;
+// Every file of the folder but the inputs, by name, with its content.
+inline std::map<std::string, std::string> outputs(const TempDir& dir, const std::vector<std::string>& inputs) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.file(""))) {
+        const std::string leaf = entry.path().filename().string();
+        if (std::find(inputs.begin(), inputs.end(), leaf) == inputs.end())
+            files.emplace(leaf, file_content(entry.path().string()));
+    }
+    return files;
 }
 
-inline void remove_outputs(const TempDir& dir, const std::vector<std::string>& leaves) {
-    std::error_code ignored;
-    for (const auto& leaf : leaves) std::filesystem::remove(dir.file(leaf), ignored);
+inline void empty_folder(const TempDir& dir) {
+    for (const auto& entry : std::filesystem::directory_iterator(dir.file(""))) std::filesystem::remove_all(entry);
 }
 
 }  // namespace fault_sweep_detail
@@ -105,19 +110,20 @@ inline int64_t run_fault_sweep(const FaultCase& c) {
     TempDir dir;
     const WorkingFolder folder(std::filesystem::path(dir.file("")));
 
-    remove_outputs(dir, c.outputs);
+    empty_folder(dir);
     c.prepare(dir);
     seam::arm(-1);
     const CallResult reference = c.call(dir);
     const int64_t calls = seam::calls_made;
     seam::disarm();
     EXPECT_TRUE(reference.status == 0 || reference.status == no_status) << c.what << ": " << reference.status;
-    const auto reference_files = contents(dir, c.outputs);
+    const auto reference_files = outputs(dir, c.inputs);
     EXPECT_GT(calls, 0) << c.what << " makes no file call";
 
     for (int64_t n = 0; n <= calls; ++n) {
-        remove_outputs(dir, c.outputs);
+        empty_folder(dir);
         c.prepare(dir);
+        const auto prepared = outputs(dir, c.inputs);
         const FileSnapshot inputs(full_names(dir, c.inputs));
         const int64_t handles = open_handles();
         seam::arm(n);
@@ -127,10 +133,14 @@ inline int64_t run_fault_sweep(const FaultCase& c) {
         const std::string where = c.what + " with file call " + std::to_string(n + 1) + " failing";
         EXPECT_EQ(open_handles(), handles) << where;
         EXPECT_EQ(inputs.changed(), "") << where;
-        const bool same = result.status == reference.status && result.memory == reference.memory &&
-                          contents(dir, c.outputs) == reference_files;
+        const auto files = outputs(dir, c.inputs);
+        const bool same =
+            result.status == reference.status && result.memory == reference.memory && files == reference_files;
         if (disturbed) {
-            if (result.status != no_status && result.status >= 0) {
+            if (result.status == no_status) {
+                // Without a status, a failure leaves no output behind (or the files it was given).
+                EXPECT_TRUE(same || files == prepared) << where << ": a partial output is left";
+            } else if (result.status >= 0) {
                 EXPECT_TRUE(same) << where << ": a success that differs from the undisturbed call";
             }
             continue;

@@ -69,11 +69,9 @@ std::string derivative_bytes() {
 std::vector<FaultCase> reading_cases() {
     std::vector<FaultCase> cases;
     for (const FormatSample& sample : format_samples()) {
-        cases.push_back({"GRDRDH " + sample.what,
-                         [sample](const TempDir& dir) { write_sample(dir, sample); },
+        cases.push_back({"GRDRDH " + sample.what, [sample](const TempDir& dir) { write_sample(dir, sample); },
                          [sample](const TempDir& dir) { return header_result<float>(dir.file(sample.grid.leaf)); },
-                         sample_files(sample),
-                         {}});
+                         sample_files(sample)});
         // A whole SRTM tile is imported by the same row reader as the small DTED tile.
         if (!sample.importable || sample.grid.bytes.size() > (2u << 20)) continue;
         auto descriptor = std::make_shared<Descriptor<float>>();
@@ -87,15 +85,12 @@ std::vector<FaultCase> reading_cases() {
                              const int32_t status = run_import(dir.file(sample.grid.leaf), dir.file("work.grd"), d);
                              return CallResult{status, bytes_of(std::array{d})};
                          },
-                         sample_files(sample),
-                         {"work.grd"}});
+                         sample_files(sample)});
     }
     const FormatSample er_mapper = samples::er_mapper();
-    cases.push_back({"READ_GRID_HEADER ER Mapper",
-                     [er_mapper](const TempDir& dir) { write_sample(dir, er_mapper); },
+    cases.push_back({"READ_GRID_HEADER ER Mapper", [er_mapper](const TempDir& dir) { write_sample(dir, er_mapper); },
                      [er_mapper](const TempDir& dir) { return header_result<double>(dir.file(er_mapper.grid.leaf)); },
-                     sample_files(er_mapper),
-                     {}});
+                     sample_files(er_mapper)});
 
     // Row access on the caller's handles.
     auto handle = std::make_shared<HostHandle>();
@@ -116,8 +111,7 @@ std::vector<FaultCase> reading_cases() {
                          GRDRDL(&unit, igr.data(), rgr.data(), &line, row.data(), &ierr);
                          return CallResult{ierr, bytes_of(row)};
                      },
-                     {"native.grd"},
-                     {}});
+                     {"native.grd"}});
     cases.push_back({"GRDWRL",
                      [handle](const TempDir& dir) { handle->open(dir.write("native.grd", native_grid_bytes())); },
                      [handle, file_geometry](const TempDir&) {
@@ -129,8 +123,7 @@ std::vector<FaultCase> reading_cases() {
                          GRDWRL(&unit, igr.data(), rgr.data(), &line, row.data(), &ierr);
                          return CallResult{ierr, {}};
                      },
-                     {},
-                     {"native.grd"}});
+                     {}});
     cases.push_back({"DRVRDL",
                      [handle](const TempDir& dir) { handle->open(dir.write("slopes.drv", derivative_bytes())); },
                      [handle, file_geometry](const TempDir&) {
@@ -142,8 +135,7 @@ std::vector<FaultCase> reading_cases() {
                          DRVRDL(&unit, igr.data(), rgr.data(), &line, x.data(), y.data(), &ierr);
                          return CallResult{ierr, bytes_of(x, y)};
                      },
-                     {"slopes.drv"},
-                     {}});
+                     {"slopes.drv"}});
     const FormatSample bil = samples::esri_raster(false);
     auto raster = std::make_shared<HeaderCall<float>>();
     cases.push_back({"BYTRDL",
@@ -160,8 +152,7 @@ std::vector<FaultCase> reading_cases() {
                                 y.data(), z.data(), &ierr);
                          return CallResult{ierr, bytes_of(x, y, z)};
                      },
-                     sample_files(bil),
-                     {}});
+                     sample_files(bil)});
     return cases;
 }
 
