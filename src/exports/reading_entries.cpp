@@ -26,14 +26,13 @@ void ZORADID_CALL GRDRDG(const char* GNAME, int32_t GNAME_length, const char* GS
                          const float* YMIN, const float* YMAX, const int32_t* IYSKIP, int32_t* IERR) {
     auto descriptor = Descriptor<float>::load(IGR, RGR);
     const reading::ImportWindow window{*XMIN, *XMAX, *IXSKIP, *YMIN, *YMAX, *IYSKIP};
-    *IERR = status_of([&] {
-        reading::GRDRDG(text(GNAME, GNAME_length), text(GSNAME, GSNAME_length), descriptor, window);
-    });
+    *IERR =
+        status_of([&] { reading::GRDRDG(text(GNAME, GNAME_length), text(GSNAME, GSNAME_length), descriptor, window); });
     descriptor.store(IGR, RGR);
 }
 
-void ZORADID_CALL GRDRDL(const int32_t* LGRSFL, const int32_t* IGR, const float* RGR, const int32_t* NLINE,
-                         float* ZARR, int32_t* IERR) {
+void ZORADID_CALL GRDRDL(const int32_t* LGRSFL, const int32_t* IGR, const float* RGR, const int32_t* NLINE, float* ZARR,
+                         int32_t* IERR) {
     const auto igr = Descriptor<float>::load(IGR, RGR).ints;
     reading::GRDRDL(platform::Handle(*LGRSFL), igr, *NLINE, std::span(ZARR, reading::max_row_cells), *IERR);
 }
