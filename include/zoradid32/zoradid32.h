@@ -11,7 +11,10 @@
  *
  * Descriptor: IGR is 15 32-bit integers, RGR 22 32-bit reals (22 doubles in
  * READ_GRID_HEADER only), PIXSTR 16 texts of 512 characters. Elements are numbered from 1
- * below, as hosts index them. Statuses: 0 success, negative failure.
+ * below, as hosts index them: IGR(8) is igr[7] in C. Two-dimensional tables are stored column
+ * by column: element (r, c) of a table of R rows is [(c - c0) * R + (r - r0)] in C, r0 and c0
+ * being the lower bounds given (1 unless shown as 0:n). Statuses: 0 success, negative failure;
+ * a logical result is -1 for true, 0 for false.
  */
 #ifndef ZORADID32_H
 #define ZORADID32_H
@@ -525,10 +528,16 @@ void ZORADID_CALL GRDDRV(const char* GSNAME, int32_t GSNAME_length, const int32_
  *   INVCOL     in   2 reverses the colour index and the slopes.
  *   HSTEQU     in   2 equalised through CELL (4096 entries), |3| logarithmic, else linear.
  *   NUMPAL, COLPAL in  palette of an 8-bit file (1..256 rows of a 256 x 3 array).
- *   T1, T2, T3, CMIN, CMAX in  sun vector; SUN_SX in 64 slope sines by slope index.
+ *   T1, T2, T3, CMIN, CMAX in  sun vector from the sun's azimuth A (clockwise from north)
+ *                   and inclination E above the horizon: T1 = sin A cos E (east), T2 = cos A
+ *                   cos E (north), T3 = sin E, CMIN = -cos E, CMAX = 1.
+ *   SUN_SX     in   SUN_SX(0:63): the sine of the slope of each slope index (slope code div 4);
+ *                   SUN_SX(k) = sin((k - 31.5) pi / 64) fits the codes of GRDDRV.
  *   IERR       out  0; -1 names, byte raster, empty or reversed range, NUMPAL, BMPNAME naming
  *                   an input, or a file that failed or was short.
- * Cells without value or slope are white (entry 0 in 8-bit files).
+ * Cells without value or slope are white (entry 0 in 8-bit files). For an 8-bit file the
+ * palette holds the shaded colours in rows 2..226: the rows 3..227 of COLORMAP kind 5 moved up
+ * by one, row 1 white, NUMPAL 226.
  */
 void ZORADID_CALL GRDSUN2BMP(const char* GSNAME, int32_t GSNAME_length, const char* DSNAME, int32_t DSNAME_length,
                              const char* BMPNAME, int32_t BMPNAME_length, const int32_t* IGR, const float* RGR,
@@ -741,7 +750,9 @@ void ZORADID_CALL GRDMODIFY(const char* GSNAME, int32_t GSNAME_length, const dou
  *   DRAPEMETHOD in   style 7: 1 multiplies the colour's brightness by grid 4's, else replaces it.
  *   DRAPEMINIMUM, DRAPEMAXIMUM, COLDEF, IMGBND  not read.
  *   INVVID    in  1: cells without value black instead of white.
- *   T1, T2, T3, CMIN, CMAX in  sun vector; SUN_SX in: 64 slope sines (styles 5, 12).
+ *   T1, T2, T3, CMIN, CMAX in  sun vector, as for GRDSUN2BMP; SUN_SX in: SUN_SX(0:63), the
+ *                 slope sines (styles 5, 12). 8-bit cells index the palette from entry 1 (palette
+ *                 row 2), not from COLORMAP's row 3: move COLORMAP's rows up by one.
  *   COLDPT    in  8 or 24.   NUMCOL in: palette entries (1..256) of the 8-bit scale cells.
  *   INVCOL, HSTEQU in  4 each: 2 reverses / equalises grid g's scale (entry 1 for the overlay
  *                 styles, entry g for styles 6 and 7).
