@@ -107,7 +107,8 @@ int64_t narrowing_passes(Rule rule, std::span<const float> sample, DisplayRange 
         first = false;
         if (!refine || counted_passes >= 3) return n;
         ++counted_passes;
-        const int64_t clip = truncated<int64_t>(static_cast<double>(n / 100) * clip_percent);
+        const int64_t hundreds = n / 100;  // N div 100, then the percentage
+        const int64_t clip = truncated<int64_t>(static_cast<double>(hundreds) * clip_percent);
         if (clip <= 0) return n;
         Tails t = tails(cell, clip);
         if (rule == Rule::plain) {

@@ -60,7 +60,8 @@ void MRGBMP(const MergeOutput& output, const MergeLayouts& layouts, const MergeC
     std::vector<Layout> open;
     for (int32_t k = 1; k <= count; ++k) {
         const auto at = [&](std::span<const float> a, int32_t e, int32_t n) {
-            return static_cast<double>(a[static_cast<std::size_t>(e + n * k)]);
+            return static_cast<double>(
+                a[static_cast<std::size_t>(e) + static_cast<std::size_t>(n) * static_cast<std::size_t>(k)]);
         };
         const std::string& file_name = names[static_cast<std::size_t>(k - 1)];
         require(!file_name.empty() && !platform::same_file(file_name, output_name));
@@ -70,8 +71,8 @@ void MRGBMP(const MergeOutput& output, const MergeLayouts& layouts, const MergeC
                  at(layouts.limits, 4, 7),
                  at(layouts.limits, 5, 7),
                  at(layouts.limits, 6, 7),
-                 layouts.sizes[static_cast<std::size_t>(1 + 3 * k)],
-                 layouts.sizes[static_cast<std::size_t>(2 + 3 * k)],
+                 layouts.sizes[1 + 3 * static_cast<std::size_t>(k)],
+                 layouts.sizes[2 + 3 * static_cast<std::size_t>(k)],
                  layouts.offsets[static_cast<std::size_t>(k)],
                  layouts.strides[static_cast<std::size_t>(k)],
                  layouts.bands[static_cast<std::size_t>(k)] == 1,

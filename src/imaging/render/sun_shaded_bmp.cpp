@@ -25,7 +25,7 @@ std::vector<uint8_t> shade_table(const SunShading& shading, bool reversed) {
         for (int32_t b = 0; b < slope_indices; ++b) {
             const int32_t ia = reversed ? slope_indices - 1 - a : a;
             const int32_t ib = reversed ? slope_indices - 1 - b : b;
-            table[static_cast<std::size_t>(a * slope_indices + b)] =
+            table[static_cast<std::size_t>(a) * slope_indices + static_cast<std::size_t>(b)] =
                 static_cast<uint8_t>(primitives::shade_level(light.at(ia, ib)));
         }
     }
@@ -68,7 +68,8 @@ void GRDSUN2BMP(const RenderNames& names, const GridIntegers& igr, const GridRea
     for (int32_t ix = 0; ix < colour_levels; ++ix) {
         const float value = to_single(ix / 4095.0);
         for (int32_t iy = 0; iy < shade_levels; ++iy) {
-            std::byte* out = pixel.data() + static_cast<std::size_t>(ix * shade_levels + iy) * bytes;
+            std::byte* out =
+                pixel.data() + (static_cast<std::size_t>(ix) * shade_levels + static_cast<std::size_t>(iy)) * bytes;
             if (indexed) {
                 const int32_t entry = 15 * truncated(iy / 64.0 * 15) + truncated(ix / 4096.0 * 15) + 1;
                 *out = static_cast<std::byte>(entry);
@@ -107,9 +108,12 @@ void GRDSUN2BMP(const RenderNames& names, const GridIntegers& igr, const GridRea
                 continue;
             }
             const int32_t ix = scale.index_of_slot(scale.slot_by_quotient(z));
-            const int32_t iy =
-                shades[static_cast<std::size_t>(slope_index(xs[i]) * slope_indices + slope_index(ys[i]))];
-            std::memcpy(out, pixel.data() + static_cast<std::size_t>(ix * shade_levels + iy) * bytes, bytes);
+            const int32_t iy = shades[static_cast<std::size_t>(slope_index(xs[i])) * slope_indices +
+                                      static_cast<std::size_t>(slope_index(ys[i]))];
+            std::memcpy(
+                out,
+                pixel.data() + (static_cast<std::size_t>(ix) * shade_levels + static_cast<std::size_t>(iy)) * bytes,
+                bytes);
         }
         bmp.write_row(row);
     }
