@@ -388,24 +388,21 @@ double ZORADID_CALL TCUBVAL(const int32_t* N, const double* X, const double* Y, 
  *                         code 6 beyond 65535 columns or rows or 2 GiB. On failure the files of
  *                         the failing pass are removed.
  */
-void ZORADID_CALL GRDWRG(const char* OUTPUT_GRID_FILE, int32_t OUTPUT_GRID_FILE_length, const int32_t* OUTPUT_GRID_FORMAT,
-                         const int32_t* OUTPUT_INTENSITY, const float* OUTPUT_XMIN, const float* OUTPUT_XMAX,
-                         const float* OUTPUT_YMIN, const float* OUTPUT_YMAX, const float* OUTPUT_DX,
-                         const float* OUTPUT_DY, const int32_t* OUTPUT_NX, const int32_t* OUTPUT_NY,
-                         const float* OUTPUT_ZMIN, const float* OUTPUT_ZMAX, float* OUTPUT_ZNULL,
-                         const int32_t* IMAGE_CLIP_NULL, const char* GRDNAMS, int32_t GRDNAMS_length,
-                         const char* DRVNAMS, int32_t DRVNAMS_length, const int32_t* GRDSEL, int32_t* IMAGE_HANDLE,
-                         int32_t* DERIV_HANDLE, const int32_t* FIRST_GRID, const int32_t* IMAGE_STYLE,
-                         const int32_t* REVERSE_COLOUR, const float* SUN_AZIMUTH, const float* SUN_INCLINATION,
-                         const int32_t* NCOLTAB, const float* COLTAB, const float* GRID_MINIMUM,
-                         const float* GRID_MAXIMUM, const float* PLOT_SCALE, const int32_t* CURRENT_PALETTE,
-                         const int32_t* EQUALISE_HISTOGRAM, const float* DZ_HIST, const int32_t* HIST_VAL,
-                         const float* IMAGE_BASE_OFFSET, const int32_t* PROJECTION_ZONE, const char* PROJSTR,
-                         int32_t PROJSTR_length, const int32_t* OUTPUT_UNIX_GRID, const int32_t* IGR, const float* RGR,
-                         const float* GRID_VIEW, const int32_t* LAYOUT_BMP_NUMPALETTE,
-                         const int32_t* LAYOUT_BMP_PALETTE, const float* SUN_SX, int16_t* I2BUFF,
-                         float* IMAGE_RBUFF, int32_t* PALETTE_NUM_COLOURS, int32_t* COLOUR_RGB, const int32_t* COLDEF,
-                         int32_t* IERR);
+void ZORADID_CALL
+GRDWRG(const char* OUTPUT_GRID_FILE, int32_t OUTPUT_GRID_FILE_length, const int32_t* OUTPUT_GRID_FORMAT,
+       const int32_t* OUTPUT_INTENSITY, const float* OUTPUT_XMIN, const float* OUTPUT_XMAX, const float* OUTPUT_YMIN,
+       const float* OUTPUT_YMAX, const float* OUTPUT_DX, const float* OUTPUT_DY, const int32_t* OUTPUT_NX,
+       const int32_t* OUTPUT_NY, const float* OUTPUT_ZMIN, const float* OUTPUT_ZMAX, float* OUTPUT_ZNULL,
+       const int32_t* IMAGE_CLIP_NULL, const char* GRDNAMS, int32_t GRDNAMS_length, const char* DRVNAMS,
+       int32_t DRVNAMS_length, const int32_t* GRDSEL, int32_t* IMAGE_HANDLE, int32_t* DERIV_HANDLE,
+       const int32_t* FIRST_GRID, const int32_t* IMAGE_STYLE, const int32_t* REVERSE_COLOUR, const float* SUN_AZIMUTH,
+       const float* SUN_INCLINATION, const int32_t* NCOLTAB, const float* COLTAB, const float* GRID_MINIMUM,
+       const float* GRID_MAXIMUM, const float* PLOT_SCALE, const int32_t* CURRENT_PALETTE,
+       const int32_t* EQUALISE_HISTOGRAM, const float* DZ_HIST, const int32_t* HIST_VAL, const float* IMAGE_BASE_OFFSET,
+       const int32_t* PROJECTION_ZONE, const char* PROJSTR, int32_t PROJSTR_length, const int32_t* OUTPUT_UNIX_GRID,
+       const int32_t* IGR, const float* RGR, const float* GRID_VIEW, const int32_t* LAYOUT_BMP_NUMPALETTE,
+       const int32_t* LAYOUT_BMP_PALETTE, const float* SUN_SX, int16_t* I2BUFF, float* IMAGE_RBUFF,
+       int32_t* PALETTE_NUM_COLOURS, int32_t* COLOUR_RGB, const int32_t* COLDEF, int32_t* IERR);
 
 /*
  * GEOOUT, GEOSOFT_OUT: a whole grid as a Geosoft binary grid of 32-bit floats.
