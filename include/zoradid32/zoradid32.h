@@ -122,8 +122,9 @@ void ZORADID_CALL GRDRDG(const char* GNAME, int32_t GNAME_length, const char* GS
                          const float* YMIN, const float* YMAX, const int32_t* IYSKIP, int32_t* IERR);
 
 /*
- * Row access through a handle that the caller opened and keeps open; rows of at most 20480
- * cells; the row length is IGR(14), the row count IGR(15) (the file geometry); RGR is not read.
+ * Row access through a handle (LGRSFL, IDUN: in) that the caller opened and keeps open: on
+ * Windows from _lopen or _lcreat, on Linux a file descriptor. Rows of at most 20480 cells;
+ * the row length is IGR(14), the row count IGR(15) (the file geometry); RGR is not read.
  * IERR: 0 success; -1 when NLINE < 1, IGR(14) is negative or above 20480, a file call fails,
  * a write is short, or a row within 1..IGR(15) is not (wholly) in the file. A row beyond
  * IGR(15) that the file does not hold gives 0 and whatever the file held of it.
@@ -132,8 +133,8 @@ void ZORADID_CALL GRDRDG(const char* GNAME, int32_t GNAME_length, const char* GS
  * GRDWRL: writes ZARR[20480] (in) as row NLINE of a native grid file opened for writing;
  *         the header and its statistics are not touched.
  */
-void ZORADID_CALL GRDRDL(const int32_t* LGRSFL, const int32_t* IGR, const float* RGR, const int32_t* NLINE,
-                         float* ZARR, int32_t* IERR);
+void ZORADID_CALL GRDRDL(const int32_t* LGRSFL, const int32_t* IGR, const float* RGR, const int32_t* NLINE, float* ZARR,
+                         int32_t* IERR);
 void ZORADID_CALL GRDWRL(const int32_t* LGRSFL, const int32_t* IGR, const float* RGR, const int32_t* NLINE,
                          const float* ZARR, int32_t* IERR);
 
@@ -274,8 +275,8 @@ int32_t ZORADID_CALL ONPOLY8(const double* S, const double* T, const int32_t* NC
                              const double* EPS);
 float ZORADID_CALL DSTPOLY(const int32_t* NCORN, const double* POLCOF, const float* S, const float* T);
 double ZORADID_CALL DSTPOLY8(const int32_t* NCORN, const double* POLCOF, const double* S, const double* T);
-void ZORADID_CALL POLLIN(const int32_t* NFACE, const double* POLCOF, const float* EPS, const float* S0,
-                         const float* T0, const float* S1, const float* T1, int32_t* NPTS, float* S, float* T);
+void ZORADID_CALL POLLIN(const int32_t* NFACE, const double* POLCOF, const float* EPS, const float* S0, const float* T0,
+                         const float* S1, const float* T1, int32_t* NPTS, float* S, float* T);
 void ZORADID_CALL POLLIN8(const int32_t* NFACE, const double* POLCOF, const double* EPS, const double* S0,
                           const double* T0, const double* S1, const double* T1, int32_t* NPTS, double* S, double* T);
 
@@ -291,8 +292,7 @@ void ZORADID_CALL POLLIN8(const int32_t* NFACE, const double* POLCOF, const doub
  * CUBVAL(KNOT, XKNOT, COEF, X1): the spline at X1, held at C(1,1) at or below the first knot
  *   and at C(1,KNOT) at or above the last. One knot gives its value, none 0.
  */
-void ZORADID_CALL CUBSPL(const int32_t* N, const double* XNOT, double* C, const int32_t* IBCBEG,
-                         const int32_t* IBCEND);
+void ZORADID_CALL CUBSPL(const int32_t* N, const double* XNOT, double* C, const int32_t* IBCBEG, const int32_t* IBCEND);
 double ZORADID_CALL CUBVAL(const int32_t* KNOT, const double* XKNOT, const double* COEF, const double* X1);
 
 /*
@@ -540,8 +540,7 @@ void ZORADID_CALL GRDSUN2BMP(const char* GSNAME, int32_t GSNAME_length, const ch
                              const char* BMPNAME, int32_t BMPNAME_length, const int32_t* IGR, const float* RGR,
                              const int32_t* COLDPT, const int32_t* INVCOL, const int32_t* HSTEQU, const int32_t* CELL,
                              const int32_t* NUMPAL, const int32_t* COLPAL, const float* T1, const float* T2,
-                             const float* T3, const float* CMIN, const float* CMAX, const float* SUN_SX,
-                             int32_t* IERR);
+                             const float* T3, const float* CMIN, const float* CMAX, const float* SUN_SX, int32_t* IERR);
 
 /*
  * GRD2BMPCOLTAB: renders a native grid into a new 24-bit BMP file through a user colour table.
@@ -552,10 +551,10 @@ void ZORADID_CALL GRDSUN2BMP(const char* GSNAME, int32_t GSNAME_length, const ch
  *   IERR   out  0; -1 names, byte raster, range, NCOLTAB 1 or above 4096, NUMPAL, BMPNAME
  *               naming the grid, or a file that failed or was short.
  */
-void ZORADID_CALL GRD2BMPCOLTAB(const char* GSNAME, int32_t GSNAME_length, const char* BMPNAME,
-                                int32_t BMPNAME_length, const int32_t* IGR, const float* RGR, const int32_t* HSTEQU,
-                                const int32_t* CELL, const int32_t* NUMPAL, const int32_t* COLPAL,
-                                const int32_t* NCOLTAB, const float* COLTAB, int32_t* IERR);
+void ZORADID_CALL GRD2BMPCOLTAB(const char* GSNAME, int32_t GSNAME_length, const char* BMPNAME, int32_t BMPNAME_length,
+                                const int32_t* IGR, const float* RGR, const int32_t* HSTEQU, const int32_t* CELL,
+                                const int32_t* NUMPAL, const int32_t* COLPAL, const int32_t* NCOLTAB,
+                                const float* COLTAB, int32_t* IERR);
 
 /*
  * RAS2BMP: renders a window of an 8-bit raster (PCIDSK, ESRI BIL or BIP, ER Mapper 8-bit)
@@ -961,8 +960,8 @@ void ZORADID_CALL BICUBIC_CELL_INTERPOLATION(const int32_t* IMETH, const int32_t
  * IY; IX = -1 alone when U is outside the mesh's range, IY = -1 alone when V is, both -1 when no
  * cell holds the point. Builds the table first when it is not built.
  */
-void ZORADID_CALL CNVTRAPEZOID(const int32_t* MX, const int32_t* MY, const double* TRAP_NODES,
-                               double* TRAP_NODES_COEFF, double* EPS);
+void ZORADID_CALL CNVTRAPEZOID(const int32_t* MX, const int32_t* MY, const double* TRAP_NODES, double* TRAP_NODES_COEFF,
+                               double* EPS);
 int32_t ZORADID_CALL INTRAPEZOID(const double* S, const double* T, const int32_t* IX, const int32_t* IY,
                                  const int32_t* MX, const int32_t* MY, const double* TRAP_XRANGE,
                                  const double* TRAP_YRANGE, const double* TRAP_NODES, const double* TRAP_NODES_COEFF,
@@ -1002,33 +1001,31 @@ void ZORADID_CALL FINDTRAPEZOID(const double* S, const double* T, int32_t* IX, i
  *   IERR     out written only with spline interfaces: 0, or 1 when the work storage could not
  *                be had (the outputs are then untouched).
  */
-void ZORADID_CALL LYR2GRD(
-    const int32_t* IMODE, const int32_t* ISTART, const int32_t* IEND, const int32_t* IINC, const int32_t* NX,
-    const int32_t* NY, const float* CELL, const float* DX, const float* DY, const float* XS, const float* YS,
-    const float* ZE, const float* LOC_PARS, const int32_t* LAYER_LOCAL_INPUT_FLAGS,
-    const int32_t* LAYER_LOCAL_INPUT_LAYER_INDEX, const float* LAYER_LOCAL_INPUT_DEPTH,
-    const float* LAYER_LOCAL_INPUT_PARAMETER, const float* LAYER_LOCAL_INPUT_BASEMENT, const float* REG_PARS,
-    const int32_t* LAYER_REGIONAL_INPUT_FLAGS, const int32_t* LAYER_REGIONAL_INPUT_LAYER_INDEX,
-    const float* LAYER_REGIONAL_INPUT_DEPTH, const float* LAYER_REGIONAL_INPUT_PARAMETER,
-    const float* LAYER_REGIONAL_INPUT_BASEMENT, const float* LAYER_OUTPUT_XMIN, const float* LAYER_OUTPUT_DX,
-    const int32_t* LAYER_OUTPUT_NX, const float* LAYER_OUTPUT_YMIN, const float* LAYER_OUTPUT_DY,
-    const int32_t* LAYER_OUTPUT_NY, const int32_t* LAYER_OUTPUT_NLAYER, const int32_t* LAYER_OUTPUT_FLAGS,
-    const int32_t* LAYER_OUTPUT_LAYER_INDEX, const float* LAYER_OUTPUT_DEPTH, const float* LAYER_OUTPUT_PARAMETER,
-    const float* LAYER_OUTPUT_BASEMENT, const float* BASEMENT_OUTPUT_XMIN, const float* BASEMENT_OUTPUT_DX,
-    const int32_t* BASEMENT_OUTPUT_NX, const float* BASEMENT_OUTPUT_YMIN, const float* BASEMENT_OUTPUT_DY,
-    const int32_t* BASEMENT_OUTPUT_NY, const float* GEN_PARS, const int32_t* MODEL_NLAYER, float* LAYER_GRID_VALUE,
-    int16_t* LAYER_GRID_INDEX, int32_t* IERR);
+void ZORADID_CALL
+LYR2GRD(const int32_t* IMODE, const int32_t* ISTART, const int32_t* IEND, const int32_t* IINC, const int32_t* NX,
+        const int32_t* NY, const float* CELL, const float* DX, const float* DY, const float* XS, const float* YS,
+        const float* ZE, const float* LOC_PARS, const int32_t* LAYER_LOCAL_INPUT_FLAGS,
+        const int32_t* LAYER_LOCAL_INPUT_LAYER_INDEX, const float* LAYER_LOCAL_INPUT_DEPTH,
+        const float* LAYER_LOCAL_INPUT_PARAMETER, const float* LAYER_LOCAL_INPUT_BASEMENT, const float* REG_PARS,
+        const int32_t* LAYER_REGIONAL_INPUT_FLAGS, const int32_t* LAYER_REGIONAL_INPUT_LAYER_INDEX,
+        const float* LAYER_REGIONAL_INPUT_DEPTH, const float* LAYER_REGIONAL_INPUT_PARAMETER,
+        const float* LAYER_REGIONAL_INPUT_BASEMENT, const float* LAYER_OUTPUT_XMIN, const float* LAYER_OUTPUT_DX,
+        const int32_t* LAYER_OUTPUT_NX, const float* LAYER_OUTPUT_YMIN, const float* LAYER_OUTPUT_DY,
+        const int32_t* LAYER_OUTPUT_NY, const int32_t* LAYER_OUTPUT_NLAYER, const int32_t* LAYER_OUTPUT_FLAGS,
+        const int32_t* LAYER_OUTPUT_LAYER_INDEX, const float* LAYER_OUTPUT_DEPTH, const float* LAYER_OUTPUT_PARAMETER,
+        const float* LAYER_OUTPUT_BASEMENT, const float* BASEMENT_OUTPUT_XMIN, const float* BASEMENT_OUTPUT_DX,
+        const int32_t* BASEMENT_OUTPUT_NX, const float* BASEMENT_OUTPUT_YMIN, const float* BASEMENT_OUTPUT_DY,
+        const int32_t* BASEMENT_OUTPUT_NY, const float* GEN_PARS, const int32_t* MODEL_NLAYER, float* LAYER_GRID_VALUE,
+        int16_t* LAYER_GRID_INDEX, int32_t* IERR);
 
 /*
  * CUBSPLS, CUBVALS, INTERVS: the single-precision cubic spline fit, its value and the interval
  * search, as CUBSPL, CUBVAL and INTERV on floats. CUBVALS and INTERVS share one kept start
  * interval of their own.
  */
-void ZORADID_CALL CUBSPLS(const int32_t* N, const float* XNOT, float* C, const int32_t* IBCBEG,
-                          const int32_t* IBCEND);
+void ZORADID_CALL CUBSPLS(const int32_t* N, const float* XNOT, float* C, const int32_t* IBCBEG, const int32_t* IBCEND);
 float ZORADID_CALL CUBVALS(const int32_t* KNOT, const float* XKNOT, const float* COEF, const float* X1);
 void ZORADID_CALL INTERVS(const float* XT, const int32_t* LXT, const float* X, int32_t* LEFT, int32_t* MFLAG);
-
 
 /* -- end of model sections -- */
 
