@@ -128,7 +128,8 @@ ExportResult GRDWRG(const ExportRequest& request, const ExportInputs& inputs, Sc
         setup.z_null = made.z_null;
         if (reads && made.rows) {
             const OutputGeometry& w = request.window;
-            platform::BufferedWriter out(made.rows->handle(), made.rows_start);
+            // Rows go out in large writes: text exports run to hundreds of megabytes.
+            platform::BufferedWriter out(made.rows->handle(), made.rows_start, std::size_t{1} << 20);
             RowGenerator generator(setup, w.x_min, w.dx, w.nx);
             if (format == OutputFormat::vrml) {
                 const SceneBody scene{w,
