@@ -1,5 +1,7 @@
 // The header of an uncompressed little-endian RGB TIFF, one row per strip; the pixels follow
 // the strip tables and are written elsewhere.
+#include <algorithm>
+
 #include "writing/header_writer.hpp"
 #include "zoradid32/byte_view.hpp"
 
@@ -49,9 +51,14 @@ void write_tiff_header(platform::BufferedWriter& out, int32_t columns, int32_t r
     head.little<uint32_t>(142, 0);  // no further directory
     for (std::size_t sample = 0; sample < 3; ++sample) head.little<uint16_t>(146 + 2 * sample, 8);
     out.write(head.bytes());
-    for (int32_t i = 0; i < rows; ++i) out.put_values(std::span<const uint32_t>(&row_bytes, 1));
+    // The strip byte counts, then the strip offsets.
+    ByteRecord tables(static_cast<std::size_t>(8) * static_cast<std::size_t>(std::max(rows, 0)));
     auto offset = static_cast<uint32_t>(tiff_pixel_start(rows));
-    for (int32_t i = 0; i < rows; ++i, offset += row_bytes) out.put_values(std::span<const uint32_t>(&offset, 1));
+    for (std::size_t i = 0; i < static_cast<std::size_t>(std::max(rows, 0)); ++i, offset += row_bytes) {
+        tables.little<uint32_t>(4 * i, row_bytes);
+        tables.little<uint32_t>(4 * (i + static_cast<std::size_t>(rows)), offset);
+    }
+    out.write(tables.bytes());
 }
 
 }  // namespace zoradid::writing
