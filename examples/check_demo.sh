@@ -28,8 +28,12 @@ gcc "${flags[@]}" examples/zoradid_demo.c -o "$out"/linux/zoradid_demo -L"$root/
 echo "== example host against the DLL"
 i686-w64-mingw32-gcc "${flags[@]}" "${windows_flags[@]}" examples/zoradid_demo.c "$dll_build"/libZoradid32.dll.a \
   -o "$out"/dll/zoradid_demo.exe
-cp "$dll_build"/Zoradid32.dll "$out"/dll/
+dll=$dll_build/bin/Zoradid32.dll
+[ -f "$dll" ] || dll=$dll_build/Zoradid32.dll
+cp "$dll" "$out"/dll/
+can_run_windows=
 if WINEDEBUG=-all wine cmd /c exit 0 >/dev/null 2>&1; then
+  can_run_windows=yes
   (cd "$out"/dll && WINEDEBUG=-all wine zoradid_demo.exe)
   echo "== Linux and DLL outputs"
   python3 examples/compare_demo_outputs.py "$out"/linux "$out"/dll
@@ -59,5 +63,13 @@ done
 cmake -S examples -B "$out"/cmake-dll -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root"/cmake/mingw-i686.cmake \
   -DCMAKE_PREFIX_PATH="$out"/install-dll >/dev/null
 cmake --build "$out"/cmake-dll >/dev/null
-echo "find_package(Zoradid32) with MinGW: zoradid_demo.exe built against the import library"
+if [ -n "${can_run_windows:-}" ]; then
+  mkdir -p "$out"/installed-dll
+  cp "$out"/install-dll/bin/Zoradid32.dll "$out"/cmake-dll/zoradid_demo.exe "$out"/installed-dll/
+  (cd "$out"/installed-dll && WINEDEBUG=-all wine zoradid_demo.exe >/dev/null)
+  python3 examples/compare_demo_outputs.py "$out"/linux "$out"/installed-dll >/dev/null
+  echo "find_package(Zoradid32) with MinGW: built against the import library, ran under Wine, same outputs"
+else
+  echo "find_package(Zoradid32) with MinGW: built against the import library"
+fi
 echo "demo-check: all passed"
