@@ -13,8 +13,9 @@
  * READ_GRID_HEADER only), PIXSTR 16 texts of 512 characters. Elements are numbered from 1
  * below, as hosts index them: IGR(8) is igr[7] in C. Two-dimensional tables are stored column
  * by column: element (r, c) of a table of R rows is [(c - c0) * R + (r - r0)] in C, r0 and c0
- * being the lower bounds given (1 unless shown as 0:n). Statuses: 0 success, negative failure;
- * a logical result is -1 for true, 0 for false.
+ * being the lower bounds given (1 unless shown as 0:n). An argument is read only unless its
+ * description says out (written) or in/out. Statuses: 0 success, negative failure; a logical
+ * result is -1 for true, 0 for false.
  */
 #ifndef ZORADID32_H
 #define ZORADID32_H
