@@ -74,6 +74,8 @@ inline std::map<std::string, std::string> outputs(const TempDir& dir, const std:
     std::map<std::string, std::string> files;
     for (const auto& entry : std::filesystem::directory_iterator(dir.file(""))) {
         const std::string leaf = entry.path().filename().string();
+        // Contouring's progress log: its failures are ignored, and so is a log left behind.
+        if (leaf == "cont.log") continue;
         if (std::find(inputs.begin(), inputs.end(), leaf) == inputs.end())
             files.emplace(leaf, file_content(entry.path().string()));
     }

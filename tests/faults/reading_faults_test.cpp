@@ -158,7 +158,9 @@ std::vector<FaultCase> reading_cases() {
 
 class ReadingFaults : public ::testing::TestWithParam<FaultCase> {};
 
-TEST_P(ReadingFaults, EveryFileCallFailingIsReported) { run_fault_sweep(GetParam()); }
+TEST_P(ReadingFaults, EveryFileCallFailingIsReported) {
+    RecordProperty("file_calls", std::to_string(run_fault_sweep(GetParam())));
+}
 
 INSTANTIATE_TEST_SUITE_P(Exports, ReadingFaults, ::testing::ValuesIn(reading_cases()), fault_case_name);
 

@@ -172,7 +172,9 @@ std::vector<FaultCase> writing_cases() {
 
 class WritingFaults : public ::testing::TestWithParam<FaultCase> {};
 
-TEST_P(WritingFaults, EveryFileCallFailingIsReported) { run_fault_sweep(GetParam()); }
+TEST_P(WritingFaults, EveryFileCallFailingIsReported) {
+    RecordProperty("file_calls", std::to_string(run_fault_sweep(GetParam())));
+}
 
 INSTANTIATE_TEST_SUITE_P(Exports, WritingFaults, ::testing::ValuesIn(writing_cases()), fault_case_name);
 

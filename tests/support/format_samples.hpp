@@ -162,10 +162,10 @@ inline FormatSample pcidsk() {
 }
 
 inline FormatSample esri_raster(bool pixel_interleaved) {
-    const std::string header = std::string("nrows 3\nncols 4\nnbands 2\nnbits 8\nxdim 10\nydim 20\nulxmap 100\n") +
+    const std::string header = std::string("nrows 3\nncols 4\nnbands 3\nnbits 8\nxdim 10\nydim 20\nulxmap 100\n") +
                                "ulymap 500\nlayout " + (pixel_interleaved ? "BIP" : "BIL") + "\nbandrowbytes 4\n";
     std::string pixels;
-    for (int k = 0; k < 24; ++k) pixels.push_back(static_cast<char>(k * 11));
+    for (int k = 0; k < 36; ++k) pixels.push_back(static_cast<char>(k * 7));
     const std::string stem = pixel_interleaved ? "image_bip" : "image_bil";
     return {pixel_interleaved ? "ESRI BIP" : "ESRI BIL",
             pixel_interleaved ? 6 : 5,
