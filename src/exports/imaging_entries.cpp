@@ -12,12 +12,12 @@
 #include "imaging/analysis/grid_analysis.hpp"
 #include "imaging/bmp/bitmap_merge.hpp"
 #include "imaging/bmp/bmp_file.hpp"
+#include "imaging/rasters/byte_rasters.hpp"
 #include "imaging/composition/composition.hpp"
 #include "imaging/editing/grid_subset.hpp"
 #include "imaging/editing/polygon_mask.hpp"
 #include "imaging/points/cubic_convolution.hpp"
 #include "imaging/points/point_values.hpp"
-#include "imaging/rasters/byte_rasters.hpp"
 #include "imaging/render/colour_index.hpp"
 #include "imaging/render/grid_renderers.hpp"
 #include "primitives/polygon.hpp"
@@ -197,9 +197,9 @@ void ZORADID_CALL GRDVAL(const int32_t* IACT, const char* GSNAME, int32_t GSNAME
     *IERR = status_of([&] {
         const auto d = Descriptor<float>::load(IGR, RGR);
         const auto n = static_cast<std::size_t>(std::llabs(static_cast<int64_t>(*NVAL)));
-        imaging::GRDVAL({*IACT == 0, file_name(GSNAME, GSNAME_length),
-                         point_array(GARR, d.ints.file_columns, d.ints.file_rows)},
-                        d.ints, d.reals, *NVAL < 0, {XPOS, n}, {YPOS, n}, {ZVAL, n});
+        const imaging::NodeSource source{*IACT == 0, file_name(GSNAME, GSNAME_length),
+                                         point_array(GARR, d.ints.file_columns, d.ints.file_rows)};
+        imaging::GRDVAL(source, d.ints, d.reals, *NVAL < 0, {XPOS, n}, {YPOS, n}, {ZVAL, n});
     });
 }
 
@@ -259,7 +259,6 @@ void ZORADID_CALL GRDMODIFY(const char* GSNAME, int32_t GSNAME_length, const dou
 
 // ---- end of point values and grid editing ----
 
-
 // ---- Image composition ----
 
 void ZORADID_CALL IMG2BMP(const int32_t* IMGSTY, const int32_t* INTERSECTDRAPE, const int32_t* DRAPEMETHOD,
@@ -280,12 +279,30 @@ void ZORADID_CALL IMG2BMP(const int32_t* IMGSTY, const int32_t* INTERSECTDRAPE, 
             std::copy_n(values, out.size(), out.begin());
             return out;
         };
-        const imaging::CompositionLook look{*IMGSTY, *INTERSECTDRAPE, *DRAPEMETHOD, *INVVID, *COLDPT, *NUMCOL, *NBAND,
-                                            {*T1, *T2, *T3, *CMIN, *CMAX}, std::span<const float, 64>(SUN_SX, 64),
-                                            *NCOLTAB, COLTAB};
-        imaging::CompositionGrids grids{four(IMGSEL), four(INVCOL), four(HSTEQU), four(IMGIOFF), four(IMGJOFF),
-                                        four(IMGZOFF), {}, {}, {CELL, std::size_t{5} * imaging::composition_levels},
-                                        {}, *ZMIN, *ZMAX, text(GRDNAMS, GRDNAMS_length), text(DRVNAMS, DRVNAMS_length)};
+        imaging::CompositionLook look{};
+        look.style = *IMGSTY;
+        look.intersect_drape = *INTERSECTDRAPE;
+        look.drape_method = *DRAPEMETHOD;
+        look.inverse_video = *INVVID;
+        look.colour_depth = *COLDPT;
+        look.palette_entries = *NUMCOL;
+        look.bands = *NBAND;
+        look.sun = {*T1, *T2, *T3, *CMIN, *CMAX};
+        look.slope_sines = {SUN_SX, 64};
+        look.colour_table_rows = *NCOLTAB;
+        look.colour_table = COLTAB;
+        imaging::CompositionGrids grids{};
+        grids.selected = four(IMGSEL);
+        grids.reversed = four(INVCOL);
+        grids.equalised = four(HSTEQU);
+        grids.column_offset = four(IMGIOFF);
+        grids.row_offset = four(IMGJOFF);
+        grids.value_offset = four(IMGZOFF);
+        grids.cell = {CELL, std::size_t{5} * imaging::composition_levels};
+        grids.zmin = *ZMIN;
+        grids.zmax = *ZMAX;
+        grids.grid_names = text(GRDNAMS, GRDNAMS_length);
+        grids.slope_names = text(DRVNAMS, DRVNAMS_length);
         for (int g = 0; g < imaging::composed_grids; ++g) {
             const auto d = Descriptor<float>::load_column(IGR, RGR, g);
             grids.igr[static_cast<std::size_t>(g)] = d.ints;

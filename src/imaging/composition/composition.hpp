@@ -20,17 +20,17 @@ inline constexpr int32_t max_composed_cells = 1 << 22;
 
 // How a cell becomes a colour.
 struct CompositionLook {
-    int32_t style;                           // IMGSTY, an image style code
-    int32_t intersect_drape;                 // INTERSECTDRAPE: 1 = drape style also draws cells of one grid (24-bit)
-    int32_t drape_method;                    // DRAPEMETHOD: 1 = ternary brightness multiplied, else replaced
-    int32_t inverse_video;                   // INVVID: 1 = cells without value black instead of white
-    int32_t colour_depth;                    // COLDPT: 8 or 24
-    int32_t palette_entries;                 // NUMCOL: entries over which 8-bit cells are spread (1..256)
-    int32_t bands;                           // NBAND: 1 = one byte per cell
-    primitives::SunVector sun;               // T1, T2, T3, CMIN, CMAX
-    std::span<const float, 64> slope_sines;  // SUN_SX
-    int32_t colour_table_rows;               // NCOLTAB
-    const float* colour_table;               // COLTAB, 4096 x 3
+    int32_t style;                       // IMGSTY, an image style code
+    int32_t intersect_drape;             // INTERSECTDRAPE: 1 = drape style also draws cells of one grid (24-bit)
+    int32_t drape_method;                // DRAPEMETHOD: 1 = ternary brightness multiplied, else replaced
+    int32_t inverse_video;               // INVVID: 1 = cells without value black instead of white
+    int32_t colour_depth;                // COLDPT: 8 or 24
+    int32_t palette_entries;             // NUMCOL: entries over which 8-bit cells are spread (1..256)
+    int32_t bands;                       // NBAND: 1 = one byte per cell
+    primitives::SunVector sun;           // T1, T2, T3, CMIN, CMAX
+    std::span<const float> slope_sines;  // SUN_SX, 64 values
+    int32_t colour_table_rows;           // NCOLTAB
+    const float* colour_table;           // COLTAB, 4096 x 3
 };
 
 // The grids, their scales and the window.

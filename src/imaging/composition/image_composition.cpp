@@ -283,7 +283,10 @@ void IMG2BMP(const CompositionLook& look, const CompositionGrids& set, const Com
     RowColouring colouring(style, look.colour_depth, look.palette_entries, colour_table, f.no_value);
     const OverlayStretch stretch{set.zmin, set.zmax, set.step[0], set.equalised[0] == 2, set.reversed[0] == 2};
     std::optional<primitives::IlluminationTable> light;
-    if (style == is::sun_shaded || style == is::shaded_grey) light.emplace(look.sun, look.slope_sines);
+    if (style == is::sun_shaded || style == is::shaded_grey) {
+        require(look.slope_sines.size() >= primitives::IlluminationTable::entries);
+        light.emplace(look.sun, look.slope_sines.first<primitives::IlluminationTable::entries>());
+    }
 
     platform::BufferedWriter out(file.handle(), pixels);
     const auto written = std::span<const std::byte>(f.row).first(static_cast<std::size_t>(stride));
