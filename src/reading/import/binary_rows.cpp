@@ -56,7 +56,7 @@ public:
           columns_(d.ints.columns),
           width_(magnitude(d.ints.value_type)),
           null_(d.reals.file_null),
-          scaling_(Scaling::of(d.reals)),
+          scaling_(layout_of(d.ints) == Layout::general ? Scaling::of(d.reals) : Scaling{}),
           eastern_first_(stored_order(d.ints).eastern_first) {
         file_size_ = file_.size();
         record_length_ = record_length();

@@ -56,6 +56,6 @@ constexpr bool stores_rows(int32_t orientation) {
 }
 
 // The most cells a row buffer may hold: rows beyond it cannot come from a real grid file.
-inline constexpr int64_t max_row_cells = int64_t{1} << 24;
+inline constexpr int64_t max_row_cells = int64_t{1} << 22;
 
 }  // namespace zoradid::reading::import

@@ -92,7 +92,7 @@ public:
     CodedRows(const std::string& name, const Descriptor<float>& d)
         : reader_(open_reader(name)),
           igr_(d.ints),
-          scaling_(Scaling::of(d.reals)),
+          scaling_(d.ints.format_code == format_gxf ? Scaling::of(d.reals) : Scaling{}),
           eastern_first_(reversed(d.ints)),
           // Encoded codes are decoded with the range that the header gave.
           scale_{d.reals.data_min, d.reals.data_max, d.reals.divisor} {
@@ -108,7 +108,7 @@ public:
             skip_gxf_header(next_line);
             codes_.resize(columns);
         } else {
-            if (igr_.value_type < 1 || igr_.value_type > 3) fail(status::failed);
+            if (igr_.value_type < 1 || igr_.value_type > 3 || !(scale_.steps > 0)) fail(status::failed);
             // Two lines, the free lines, then the line of cell sizes and range.
             const int64_t free_lines = std::max(igr_.orientation, 0);
             skip_lines(next_line, 2 + free_lines + 1, import_status::header_lines_ended);

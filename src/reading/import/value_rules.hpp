@@ -7,6 +7,7 @@
 #include <span>
 
 #include "zoradid32/descriptor.hpp"
+#include "zoradid32/failure.hpp"
 
 namespace zoradid::reading::import {
 
@@ -53,6 +54,8 @@ struct Scaling {
         s.active = std::fabs(reals.offset) > 0.01f || std::fabs(reals.divisor - 1.0f) > 0.01f;
         s.divisor = reals.divisor;
         s.offset = reals.offset;
+        // A divisor of 0 would turn every value into an infinity.
+        if (s.active && !(s.divisor != 0)) fail(status::failed);
         return s;
     }
     void apply(std::span<float> values) const {

@@ -201,6 +201,7 @@ TEST(GridImport, RefusalsCreateNothingAndLeaveTheDescriptor) {
         {"window not in order", -1, [](auto&, auto& w, auto&, auto&) { w.x_min = 50, w.x_max = 40; }},
         {"skip 0", -1, [](auto&, auto& w, auto&, auto&) { w.y_skip = 0; }},
         {"cell size 0", -1, [](auto& d, auto&, auto&, auto&) { d.reals.cell_x = 0; }},
+        {"divisor 0", -1, [](auto& d, auto&, auto&, auto&) { d.reals.divisor = 0; }},
         {"blank source", -1, [](auto&, auto&, auto& s, auto&) { s = "   "; }},
         {"source of one character", -1, [](auto&, auto&, auto& s, auto&) { s = "g"; }},
         {"NUL-first target", -1, [](auto&, auto&, auto&, auto& t) { t = std::string(1, '\0') + "x"; }},
