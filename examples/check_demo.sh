@@ -13,12 +13,13 @@ mkdir -p "$out"/linux "$out"/dll "$out"/installed-cmake "$out"/installed-pkgconf
 out=$root/$out
 flags=(-std=c99 -O2 -Wall -Wextra -pedantic -Werror -ffp-contract=off -I"$root"/include)
 windows_flags=(-msse2 -mfpmath=sse -static)
+mingw_cc=${MINGW_CC:-i686-w64-mingw32-gcc-posix}
 
 echo "== public header: declarations and strict C99"
 python3 tests/header/check_declarations.py src/exports/export_list.txt include/zoradid32/zoradid32.h
 gcc "${flags[@]}" -c tests/header/public_header_c99.c -o "$out"/header_linux.o
-i686-w64-mingw32-gcc "${flags[@]}" -msse2 -mfpmath=sse -c tests/header/public_header_c99.c -o "$out"/header_dll.o
-echo "compiles with gcc and i686-w64-mingw32-gcc (-std=c99 -Wall -Wextra -pedantic -Werror)"
+"$mingw_cc" "${flags[@]}" -msse2 -mfpmath=sse -c tests/header/public_header_c99.c -o "$out"/header_dll.o
+echo "compiles with gcc and $mingw_cc (-std=c99 -Wall -Wextra -pedantic -Werror)"
 
 echo "== example host on Linux"
 gcc "${flags[@]}" examples/zoradid_demo.c -o "$out"/linux/zoradid_demo -L"$root/$linux_build" -lZoradid32 -lm \
@@ -26,7 +27,7 @@ gcc "${flags[@]}" examples/zoradid_demo.c -o "$out"/linux/zoradid_demo -L"$root/
 (cd "$out"/linux && ./zoradid_demo)
 
 echo "== example host against the DLL"
-i686-w64-mingw32-gcc "${flags[@]}" "${windows_flags[@]}" examples/zoradid_demo.c "$dll_build"/libZoradid32.dll.a \
+"$mingw_cc" "${flags[@]}" "${windows_flags[@]}" examples/zoradid_demo.c "$dll_build"/libZoradid32.dll.a \
   -o "$out"/dll/zoradid_demo.exe
 dll=$dll_build/bin/Zoradid32.dll
 [ -f "$dll" ] || dll=$dll_build/Zoradid32.dll
