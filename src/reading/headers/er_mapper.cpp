@@ -71,6 +71,7 @@ Real degrees_value(std::string_view value) {
 
 void set_band_text(std::span<char> texts, int band, std::string_view text) {
     if (band < 1 || band > band_texts) return;  // only the first 16 bands are named
+    if (texts.size() < static_cast<std::size_t>(band) * band_text_length) return;  // no room for this band
     const auto target = texts.subspan(static_cast<std::size_t>(band - 1) * band_text_length, band_text_length);
     std::ranges::fill(target, ' ');
     std::ranges::copy(text.substr(0, band_text_length), target.begin());
