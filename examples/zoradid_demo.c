@@ -495,8 +495,8 @@ int main(int argc, char** argv) {
     if (status != 0) {
         return fail("GRDSUN2BMP", working, status, "the bitmap could not be written");
     }
-    printf("GRDSUN2BMP       %s: %d x %d pixels, 24-bit, sun from azimuth %g at %g above the horizon\n", bitmap,
-           (int)nx, (int)ny, sun_azimuth, sun_inclination);
+    printf("GRDSUN2BMP       %s: %d x %d pixels, 24-bit, %ld bytes, sun from azimuth %g at %g above the horizon\n",
+           bitmap, (int)nx, (int)ny, file_size(bitmap), sun_azimuth, sun_inclination);
 
     /* 7. Contours at round levels. */
     const double low = work_rgr[9];
@@ -516,8 +516,9 @@ int main(int argc, char** argv) {
         fprintf(stderr, "zoradid_demo: the contour file %s does not end properly.\n", contours);
         return 1;
     }
-    printf("CONTGRID         %s: %d levels %g .. %g every %g, %ld lines, %ld points\n", contours, (int)level_count,
-           level_count > 0 ? levels[0] : 0.0f, level_count > 0 ? levels[level_count - 1] : 0.0f, step, lines, points);
+    printf("CONTGRID         %s: %d levels %g .. %g every %g, %ld lines, %ld points, %ld bytes\n", contours,
+           (int)level_count, level_count > 0 ? levels[0] : 0.0f, level_count > 0 ? levels[level_count - 1] : 0.0f, step,
+           lines, points, file_size(contours));
 
     /* 8. ArcInfo ASCII export of the working grid (output format 9; square cells only). */
     const int32_t output_format = 9;
