@@ -65,7 +65,7 @@ TEST(GrdStat, ValuesNullsAndEmptyGrid) {
 TEST(GrdStat, RefusalsLeaveArgumentsAlone) {
     TempDir dir;
     const auto grid = write_grid(dir, "a.grd", 2, 2, {1, 2, 3, 4});
-    const auto refused = [&](std::string name, auto change) {
+    const auto refused = [&](const std::string& name, auto change) {
         GridDescriptor d(2, 2);
         change(d);
         Statistics s;

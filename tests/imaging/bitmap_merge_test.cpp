@@ -24,9 +24,10 @@ int32_t write_layout(const TempDir& dir, const std::string& leaf, int32_t column
             if (indexed) {
                 line[static_cast<std::size_t>(i)] = static_cast<unsigned char>(c[0]);
             } else {
-                line[static_cast<std::size_t>(3 * i)] = static_cast<unsigned char>(c[2]);
-                line[static_cast<std::size_t>(3 * i + 1)] = static_cast<unsigned char>(c[1]);
-                line[static_cast<std::size_t>(3 * i + 2)] = static_cast<unsigned char>(c[0]);
+                const auto k = 3 * static_cast<std::size_t>(i);
+                line[k] = static_cast<unsigned char>(c[2]);
+                line[k + 1] = static_cast<unsigned char>(c[1]);
+                line[k + 2] = static_cast<unsigned char>(c[0]);
             }
         }
         bytes.insert(bytes.end(), line.begin(), line.end());
@@ -91,8 +92,8 @@ TEST(MrgBmp, FirstLayoutWinsAndWhiteIsTransparent) {
     Merge m(5, 2, dir.file("m.bmp"));
     m.add(dir.file("a.bmp"), 0, 0, 1, 2, 3, 1, s1, false);
     m.add(dir.file("b.bmp"), 0, 0, 1, 2, 5, 1, s2, true);
-    m.palette[7 + 257 * (3 + 4 * 2)] = 200;  // layout 2, entry 7: blue 200
-    for (int c = 1; c <= 3; ++c) m.palette[static_cast<std::size_t>(255 + 257 * (c + 4 * 2))] = 255;  // entry 255 white
+    m.palette[7 + 257 * (3 + 4 * 2)] = 200;                                         // layout 2, entry 7: blue 200
+    for (std::size_t c = 1; c <= 3; ++c) m.palette[255 + 257 * (c + 4 * 2)] = 255;  // entry 255 white
     m.run();
     EXPECT_EQ(m.ierr, 55);  // untouched on success
     const Bitmap b(m.out);

@@ -147,11 +147,12 @@ TEST(Ras2Bmp, ThreeBandsIntoTheColourCubeAndThroughTheFourthBand) {
     r.revcol = 0;
     r.depth = 24;
     r.hstequ = 2;  // lookup: red channel inverted
-    for (int v = 0; v < 256; ++v) {
-        r.clrmap[static_cast<std::size_t>(v + 257)] = 255 - v;
-        r.clrmap[static_cast<std::size_t>(v + 2 * 257)] = v;
-        r.clrmap[static_cast<std::size_t>(v + 3 * 257)] = v;
-        r.clrmap[static_cast<std::size_t>(v + 4 * 257)] = v;
+    for (std::size_t v = 0; v < 256; ++v) {
+        const auto value = static_cast<int32_t>(v);
+        r.clrmap[v + 257] = 255 - value;
+        r.clrmap[v + 2 * 257] = value;
+        r.clrmap[v + 3 * 257] = value;
+        r.clrmap[v + 4 * 257] = value;
     }
     ASSERT_EQ(r.run(), 0);
     EXPECT_EQ(Bitmap(r.out).rgb(2, 0), (std::array<int32_t, 3>{229, 0, 0}));
@@ -236,8 +237,7 @@ TEST(Ras2Bmp, PcidskBandFilesNamedInTheDescriptor) {
     r.raster.d.igr[1] = 3;
     r.raster.d.igr[4] = 3;
     const std::string shared = r.raster.name;
-    for (int32_t b = 0; b < 3; ++b)
-        r.raster.pixstr.replace(static_cast<std::size_t>(b * 512 + 64), shared.size(), shared);
+    for (std::size_t b = 0; b < 3; ++b) r.raster.pixstr.replace(b * 512 + 64, shared.size(), shared);
     r.raster.name = "unused";
     ASSERT_EQ(r.run(), 0);  // one file serves the three bands
     const auto v = pattern(1, 2, 1);
@@ -257,7 +257,9 @@ struct Histogram {
                &ymax, &ierr);
         return ierr;
     }
-    int32_t count(int32_t v, int32_t k) const { return cell[static_cast<std::size_t>(v + 4096 * (k - 1))]; }
+    int32_t count(int32_t v, int32_t k) const {
+        return cell[static_cast<std::size_t>(v) + 4096 * static_cast<std::size_t>(k - 1)];
+    }
     int64_t total(int32_t k) const {
         int64_t t = 0;
         for (int32_t v = 0; v < 256; ++v) t += count(v, k);

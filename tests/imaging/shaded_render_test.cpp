@@ -184,7 +184,7 @@ TEST(GrdSun2Bmp, Refusals) {
     EXPECT_TRUE(refused([](Shaded& r) { r.d.rgr[13] = r.d.rgr[14]; }));
     EXPECT_TRUE(refused([](Shaded& r) { r.d.rgr[13] = std::nanf(""); }));
     EXPECT_TRUE(refused([](Shaded& r) { r.d.igr[0] = 4; }));
-    EXPECT_TRUE(refused([](Shaded& r) { r.grid = "\0x"; }));
+    EXPECT_TRUE(refused([](Shaded& r) { r.grid = std::string("\0x", 2); }));
     EXPECT_TRUE(refused([&](Shaded& r) { r.derivative = dir.file("none.drv"); }));
     EXPECT_TRUE(refused([](Shaded& r) {
         r.depth = 8;
