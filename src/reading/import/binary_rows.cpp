@@ -127,7 +127,7 @@ private:
     // the following ones are read with it, up to a piece of a mebibyte.
     void read(int64_t offset, int32_t code) {
         if (offset < 0 || offset > file_size_ - record_length_) fail(code);
-        const int64_t held_end = held_from_ + static_cast<int64_t>(held_.size());
+        const int64_t held_end = held_from_ + held_size_;
         if (offset >= held_from_ && offset + record_length_ <= held_end) {
             record_ = held_.data() + (offset - held_from_);
             return;
@@ -135,11 +135,13 @@ private:
         const bool sequential = offset >= held_end && offset - held_end <= 64;  // framed rows skip 8
         const int64_t wanted = sequential ? std::max<int64_t>(record_length_, read_ahead) : record_length_;
         const int64_t length = std::min(wanted, file_size_ - offset);
-        held_.resize(static_cast<std::size_t>(length));
+        if (held_.size() < static_cast<std::size_t>(length)) held_.resize(static_cast<std::size_t>(length));
         held_from_ = offset;
-        const std::size_t got = file_.read_some(offset, held_, code);
+        held_size_ = 0;
+        const std::size_t got =
+            file_.read_some(offset, std::span(held_.data(), static_cast<std::size_t>(length)), code);
         if (got < static_cast<std::size_t>(record_length_)) fail(code);
-        held_.resize(got);
+        held_size_ = static_cast<int64_t>(got);
         record_ = held_.data();
     }
 
@@ -233,6 +235,7 @@ private:
     int64_t record_length_ = 0;
     std::vector<std::byte> held_;  // bytes of the file from held_from_
     int64_t held_from_ = -1;
+    int64_t held_size_ = 0;
     const std::byte* record_ = nullptr;
 };
 

@@ -65,11 +65,14 @@ public:
           step_(step),
           buffer_(capacity_ * columns_) {}
 
-    void put(int32_t row, std::span<const float> values) {
+    // Where the next row goes; it joins the batch once committed.
+    std::span<float> next_slot() {
         if (count_ == capacity_) flush();
-        if (count_ == 0) first_ = row;
         const std::size_t slot = step_ > 0 ? count_ : capacity_ - 1 - count_;
-        std::copy(values.begin(), values.end(), buffer_.begin() + static_cast<std::ptrdiff_t>(slot * columns_));
+        return std::span<float>(buffer_).subspan(slot * columns_, columns_);
+    }
+    void commit(int32_t row) {
+        if (count_ == 0) first_ = row;
         ++count_;
     }
     void flush() {
@@ -149,22 +152,29 @@ void GRDRDG(std::string_view source, std::string_view target, Descriptor<float>&
     int32_t next_row = northern_first ? 1 : ys.count;  // native row of the next kept row
     const int32_t step = northern_first ? 1 : -1;
     const bool selecting = xs.first > 1 || window.x_skip > 1;
-    const auto kept_columns = std::span<float>(values.data(), static_cast<std::size_t>(xs.count));
+    const bool whole_rows = !selecting && xs.count == igr.columns;
     RowBatch batch(writer, xs.count, step);
     try {
         for (int32_t j = 1; j <= igr.rows; ++j) {
             const int32_t from_south = northern_first ? igr.rows - j + 1 : j;
             const bool kept = from_south >= ys.first && from_south <= ys.last &&
                               (window.y_skip == 1 || (from_south - ys.first) % window.y_skip == 0);
-            rows->read_row(j, kept, values);
-            if (!kept) continue;
-            if (selecting) {
-                for (std::size_t i = 0; i < kept_columns.size(); ++i)
-                    values[i] =
-                        values[i * static_cast<std::size_t>(window.x_skip) + static_cast<std::size_t>(xs.first - 1)];
+            if (!kept) {
+                rows->read_row(j, false, values);
+                continue;
             }
-            statistics.add(kept_columns);
-            batch.put(next_row, kept_columns);
+            // Rows kept whole are decoded straight into their place in the batch.
+            const std::span<float> slot = batch.next_slot();
+            if (!whole_rows) {
+                rows->read_row(j, true, values);
+                for (std::size_t i = 0; i < slot.size(); ++i)
+                    slot[i] =
+                        values[i * static_cast<std::size_t>(window.x_skip) + static_cast<std::size_t>(xs.first - 1)];
+            } else {
+                rows->read_row(j, true, slot);
+            }
+            statistics.add(slot);
+            batch.commit(next_row);
             next_row += step;
         }
         batch.flush();

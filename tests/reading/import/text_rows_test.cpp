@@ -31,6 +31,25 @@ TEST(TextRows, FreeFormatRowsRunOverLinesAndStopAtTheirLastNumber) {
     EXPECT_EQ(out.row(2), (std::vector<float>{null_value, -9998.85f, null_value, 15, 5, 6, 7}));
 }
 
+TEST(TextRows, AWindowCutInTheEastStillReadsWholeRows) {
+    TempDir dir;
+    const auto source = dir.write("a.asc", "h\nh\n1 2 3\n4\n5 6 7\n8\n");
+    auto d = arcinfo(4, 2, 2, -9999);
+    Window w;
+    w.x_max = 15;  // columns 1 and 2
+    ASSERT_EQ(run_import(source, dir.file("w.grd"), d, w), 0);
+    const NativeFile out(dir.file("w.grd"));
+    EXPECT_EQ(out.row(1), (std::vector<float>{1, 2}));
+    EXPECT_EQ(out.row(2), (std::vector<float>{5, 6}));
+
+    // Rows stored from the east: the western columns are the last ones stored.
+    dir.write("g.gxf", "#GRID\n1 2 3 4\n");
+    d = described(format_gxf, 4, 1);
+    d.ints.orientation = 3;
+    ASSERT_EQ(run_import(dir.file("g.gxf"), dir.file("w.grd"), d, w), 0);
+    EXPECT_EQ(NativeFile(dir.file("w.grd")).row(1), (std::vector<float>{4, 3}));
+}
+
 TEST(TextRows, FreeFormatFailures) {
     TempDir dir;
     struct Case {
