@@ -19,7 +19,8 @@ echo "== public header: declarations and strict C99"
 python3 tests/header/check_declarations.py src/exports/export_list.txt include/zoradid32/zoradid32.h
 gcc "${flags[@]}" -c tests/header/public_header_c99.c -o "$out"/header_linux.o
 "$mingw_cc" "${flags[@]}" -msse2 -mfpmath=sse -c tests/header/public_header_c99.c -o "$out"/header_dll.o
-echo "compiles with gcc and $mingw_cc (-std=c99 -Wall -Wextra -pedantic -Werror)"
+g++ -std=c++11 -Wall -Wextra -pedantic -Werror -I"$root"/include -x c++ -fsyntax-only tests/header/public_header_c99.c
+echo "compiles with gcc and $mingw_cc (-std=c99 -Wall -Wextra -pedantic -Werror), and as C++11"
 
 echo "== example host on Linux"
 gcc "${flags[@]}" examples/zoradid_demo.c -o "$out"/linux/zoradid_demo -L"$root/$linux_build" -lZoradid32 -lm \

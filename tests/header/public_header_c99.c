@@ -1,4 +1,4 @@
-/* The public header compiles as strict C99 (and, with the MinGW compiler, with stdcall). */
+/* The public header compiles as strict C99 (and, with the MinGW compiler, with stdcall), and as C++. */
 #include <zoradid32/zoradid32.h>
 
 /* Calls one routine so that the unit holds a definition and the prototypes are used. */
