@@ -16,6 +16,24 @@
  * being the lower bounds given (1 unless shown as 0:n). An argument is read only unless its
  * description says out (written) or in/out. Statuses: 0 success, negative failure; a logical
  * result is -1 for true, 0 for false.
+ *
+ * The 65 routines, by section:
+ *   Grid reading     GRDRDH, READ_GRID_HEADER (header), GRDRDG (import into a native grid),
+ *                    GRDRDL, GRDWRL, DRVRDL, BYTRDL (rows by handle), DECODE_VULCAN_BINARY.
+ *   Primitives       CLCRGB, COLORMAP (colours and palettes), RGBHSV, HSVRGB, RGBHSL, HSLRGB;
+ *                    LOGTST, CNVPOL, INPOLY, ONPOLY, DSTPOLY, POLLIN and their twins ending in 8
+ *                    (polygons); CUBSPL, CUBVAL, INTERV, RINTERV, TCUBSPL, TCUBVAL (splines).
+ *   Grid writing     GRDWRG (export in 12 output formats); GEOOUT, GEOOUTI2, GEOSOFT_OUT,
+ *                    GEOSOFT_OUTI2 (arrays as Geosoft grids).
+ *   Imaging          GRDDRV (slopes), GRDHST, GRDCUMHST, GRDSTAT, RASHST (histograms,
+ *                    statistics), GRDVAL, BICUBIC_GRID_INTERPOLATION (values at points), GRDSUB,
+ *                    GRDRESAMP, GRDMSK, GRDMODIFY (editing), GRD2BMP, GRDSUN2BMP, GRD2BMPCOLTAB,
+ *                    RAS2BMP, IMG2BMP, MRGBMP (bitmaps).
+ *   Contouring       CONTGRID, CONTMSK.
+ *   Model sections   MOD2GRD, BILINEAR_CELL_INTERPOLATION, BICUBIC_CELL_INTERPOLATION,
+ *                    CNVTRAPEZOID, FINDTRAPEZOID, INTRAPEZOID, LYR2GRD, CUBSPLS, CUBVALS, INTERVS.
+ * The usual road: GRDRDH on a file, GRDRDG into a native grid, GRDRDH on the native grid (a
+ * descriptor that describes it in both geometries), then the routines of the other sections.
  */
 #ifndef ZORADID32_H
 #define ZORADID32_H
