@@ -699,9 +699,10 @@ void ZORADID_CALL BICUBIC_GRID_INTERPOLATION(const int32_t* IACT, const char* GS
  *   IGR, RGR  in   descriptor of the input in both geometries: IGR(14), IGR(15) its size,
  *                  IGR(6) orientation, RGR(1..6) extents and cell sizes, RGR(7) null value.
  *   XMIN, XMAX, YMIN, YMAX in/out  the window; an edge takes the node at or below it, and an
- *                  upper edge within 0.001 cell of the last node takes that node. When
- *                  XMIN >= XMAX (or YMIN >= YMAX with XMIN < XMAX not both set), that axis is
- *                  taken from the extent of the nodes above -1.0E30 and written back.
+ *                  upper edge within 0.001 cell of the last node takes that node. Unless
+ *                  XMIN < XMAX and YMIN <= YMAX, each axis whose minimum is not below its
+ *                  maximum is taken from the extent of the nodes above -1.0E30 and written
+ *                  back (XMIN < XMAX with YMIN = YMAX is a window one row high).
  *   IERR      out  0; -1 for an empty or blank name, a window under 5 columns or 5 rows (no
  *                  output), an input that cannot be read or is short, or a failed write.
  * The header's NVPTS, IZMIN, IZMAX describe the values written (unless all are alike).
