@@ -74,7 +74,7 @@ bool TextReader::fill() {
     return true;
 }
 
-bool TextReader::next_line(std::string& line) {
+bool TextReader::next_line(std::string& line, std::size_t most) {
     line.clear();
     pending_.clear();
     pending_at_ = 0;
@@ -85,7 +85,8 @@ bool TextReader::next_line(std::string& line) {
         const char* begin = buffer_.data() + next_;
         const char* stop = buffer_.data() + end_;
         const char* found = std::find_if(begin, stop, [](char c) { return c == '\n' || c == '\r'; });
-        line.append(begin, found);
+        const auto length = static_cast<std::size_t>(found - begin);
+        line.append(begin, std::min(length, most - line.size()));  // line.size() never exceeds most
         next_ = static_cast<std::size_t>(found - buffer_.data());
         if (found == stop) continue;
         const char ending = *found;

@@ -32,7 +32,8 @@ public:
     static int32_t free_stream_number();
 
     // The next line without its end; false at the end of the file. A failed read ends it too.
-    bool next_line(std::string& line);
+    // Only the first `most` characters are kept; the rest of the line is read past.
+    bool next_line(std::string& line, std::size_t most = std::string::npos);
     // Drops what is left of the current line, so the next numbers start on a new line.
     void skip_rest_of_line() {
         pending_.clear();

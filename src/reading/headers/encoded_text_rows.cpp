@@ -33,7 +33,7 @@ bool DDGRID(platform::TextReader& reader, int32_t layout, int32_t code_length, s
     std::size_t next = 0;  // values filled so far
     std::string line;
     while (next < columns) {
-        if (!reader.next_line(line) || reader.failed()) return false;
+        if (!reader.next_line(line, label_width + compressed_width) || reader.failed()) return false;
         if (layout == encoded_plain_layout) {
             const std::size_t count = std::min(plain_codes_per_line[width - 1], columns - next);
             for (std::size_t i = 0; i < count * width; ++i) codes[next * width + i] = after_label(line, i);

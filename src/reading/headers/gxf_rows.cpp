@@ -32,7 +32,7 @@ bool GXFCMP(platform::TextReader& reader, int32_t code_length, std::span<int32_t
     bool expecting_count = false;
     std::string line;
     while (next < values.size()) {
-        if (!reader.next_line(line) || reader.failed()) return false;
+        if (!reader.next_line(line, gxf_line_width) || reader.failed()) return false;
         if (!line.empty() && line.front() == '$') continue;
         std::string_view codes(line.data(), std::min(line.size(), gxf_line_width));
         codes = codes.substr(0, std::min(codes.size(), codes.find(' ')));

@@ -68,7 +68,6 @@ bool NumberStream::refill() {
     if (next_ > 0) std::memmove(buffer_.data(), buffer_.data() + next_, kept);
     next_ = 0;
     end_ = kept;
-    if (end_ == buffer_.size()) buffer_.resize(buffer_.size() * 2);  // a line longer than a piece
     const std::size_t got = file_.read_some(
         file_position_, std::as_writable_bytes(std::span(buffer_.data() + end_, buffer_.size() - end_)));
     if (got == 0) {
@@ -90,34 +89,26 @@ void NumberStream::consume_line_end() {
 }
 
 bool NumberStream::next_line(std::string_view& line) {
-    std::size_t scanned = 0;  // characters of the line seen so far, from next_
+    // The line is read past piece by piece, so no line, however long, is held whole.
+    line_.clear();
+    bool any = false;
     for (;;) {
-        const char* begin = buffer_.data() + next_;
-        const char* stop = buffer_.data() + end_;
-        const char* found = std::find_if(begin + scanned, stop, is_line_end);
-        if (found != stop) {
-            const std::size_t length = static_cast<std::size_t>(found - begin);
-            next_ += length;
-            // The view points at the buffer; consuming the ending may refill, so copy first
-            // when the ending is the last character held.
-            if (next_ + 1 == end_ && *found == '\r') {
-                pending_line_.assign(begin, length);
-                consume_line_end();
-                line = pending_line_;
-            } else {
-                line = std::string_view(begin, length);
-                consume_line_end();
-            }
-            return true;
-        }
-        scanned = end_ - next_;
-        if (!refill()) {
-            if (scanned == 0) return false;
-            line = std::string_view(buffer_.data() + next_, scanned);
-            next_ = end_;
+        if (next_ == end_ && !refill()) {
+            if (!any) return false;
             line_start_ = true;
+            line = line_;
             return true;
         }
+        any = true;
+        const char* begin = buffer_.data() + next_;
+        const char* found = std::find_if(begin, static_cast<const char*>(buffer_.data() + end_), is_line_end);
+        const auto length = static_cast<std::size_t>(found - begin);
+        line_.append(begin, std::min(length, header_line_prefix - line_.size()));
+        next_ += length;
+        if (next_ == end_) continue;
+        consume_line_end();
+        line = line_;
+        return true;
     }
 }
 
@@ -172,6 +163,8 @@ NumberStream::Outcome NumberStream::next_number(double& value) {
         while (stop < end_ && !is_separator(buffer_[stop]) && !is_line_end(buffer_[stop])) ++stop;
         if (stop < end_ || at_end_) break;
         const std::size_t scanned = stop - next_;
+        // A token that fills the whole buffer is no number: refused, not held by growing it.
+        if (scanned == buffer_.size()) return Outcome::bad_number;
         const bool more = refill();  // moves the token to the front of the buffer
         stop = next_ + scanned;
         if (!more) break;

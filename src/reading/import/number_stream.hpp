@@ -14,14 +14,17 @@
 
 namespace zoradid::reading::import {
 
+// Characters of a header line that any text layout looks at.
+inline constexpr std::size_t header_line_prefix = 512;
+
 class NumberStream {
 public:
     enum class Outcome { ok, end_of_file, bad_number };
 
     explicit NumberStream(platform::File file);
 
-    // The next line without its end; false at the end of the file. The view lasts until the
-    // next call.
+    // The next line without its end, of which only the first `header_line_prefix` characters
+    // are kept; false at the end of the file. The view lasts until the next call.
     bool next_line(std::string_view& line);
     // Leaves the current line, so that the next number starts on a new one.
     void skip_rest_of_line();
@@ -41,8 +44,8 @@ private:
     std::size_t next_ = 0;
     std::size_t end_ = 0;
     bool at_end_ = false;
-    bool line_start_ = true;    // nothing of the current line has been consumed
-    std::string pending_line_;  // a line whose ending closed the buffer
+    bool line_start_ = true;  // nothing of the current line has been consumed
+    std::string line_;        // the kept start of the last line
 };
 
 }  // namespace zoradid::reading::import

@@ -17,7 +17,7 @@ namespace zoradid::reading::import {
 namespace {
 
 // Header lines are skipped the same way on either reader: `next_line(view)` gives the next
-// line, or false at the end of the file.
+// line (its first `header_line_prefix` characters), or false at the end of the file.
 
 // Reads past `count` lines; the file ending first gives `code`.
 template <class NextLine>
@@ -34,7 +34,7 @@ void skip_gxf_header(NextLine&& next_line) {
     std::string_view line;
     for (;;) {
         if (!next_line(line)) fail(import_status::gxf_without_grid);
-        if (line.substr(0, 512).find("#GRID") != std::string_view::npos) return;
+        if (line.substr(0, header_line_prefix).find("#GRID") != std::string_view::npos) return;
     }
 }
 
@@ -99,7 +99,7 @@ public:
         const auto columns = static_cast<std::size_t>(igr_.columns);
         std::string held;
         const auto next_line = [&](std::string_view& line) {
-            if (!reader_.next_line(held)) return false;
+            if (!reader_.next_line(held, header_line_prefix)) return false;
             line = held;
             return true;
         };

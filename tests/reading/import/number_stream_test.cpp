@@ -84,5 +84,33 @@ TEST(NumberStream, LinesAndRowStarts) {
     EXPECT_EQ(bad.read_numbers(three), NumberStream::Outcome::bad_number);
 }
 
+TEST(NumberStream, LongLinesAndTokensAreNotHeldWhole) {
+    // Lines and tokens far longer than the pieces the stream reads: a line comes back as its
+    // start, the numbers after it are found, and a token too long to be a number is refused.
+    TempDir dir;
+    const std::string long_line = "#GRID" + std::string(std::size_t{3} << 20, 'x');
+    const auto name = dir.write("long.txt", long_line + "\r\n7 8\n" + std::string(std::size_t{3} << 20, '9') + " 1\n");
+    NumberStream stream(*platform::File::open(name));
+    std::string_view line;
+    ASSERT_TRUE(stream.next_line(line));
+    EXPECT_EQ(line, std::string_view(long_line).substr(0, header_line_prefix));
+    std::vector<float> two(2);
+    ASSERT_EQ(stream.read_numbers(two), NumberStream::Outcome::ok);
+    EXPECT_EQ(two, (std::vector<float>{7, 8}));
+    stream.skip_rest_of_line();
+    EXPECT_EQ(stream.read_numbers(two), NumberStream::Outcome::bad_number);
+}
+
+TEST(TextReader, KeepsTheStartOfALongLine) {
+    TempDir dir;
+    const auto name = dir.write("long.txt", std::string(std::size_t{1} << 20, 'a') + "b\nnext\n");
+    auto reader = platform::TextReader::open(name);
+    std::string line;
+    ASSERT_TRUE(reader->next_line(line, 80));
+    EXPECT_EQ(line, std::string(80, 'a'));
+    ASSERT_TRUE(reader->next_line(line, 80));
+    EXPECT_EQ(line, "next");
+}
+
 }  // namespace
 }  // namespace zoradid::reading::import
