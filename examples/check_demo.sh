@@ -27,6 +27,13 @@ gcc "${flags[@]}" examples/zoradid_demo.c -o "$out"/linux/zoradid_demo -L"$root/
   -Wl,-rpath,"$root/$linux_build"
 (cd "$out"/linux && ./zoradid_demo)
 
+printf 'not a grid\n' >"$out"/linux/not_a_grid.txt
+if (cd "$out"/linux && ./zoradid_demo -o . not_a_grid.txt 2>refusal.txt); then
+  echo "the example accepted a file that is no grid"; exit 1
+fi
+grep -q "GRDRDH refused not_a_grid.txt (status -1006)" "$out"/linux/refusal.txt
+echo "a file that is no grid: $(cat "$out"/linux/refusal.txt)"
+
 echo "== example host against the DLL"
 "$mingw_cc" "${flags[@]}" "${windows_flags[@]}" examples/zoradid_demo.c "$dll_build"/libZoradid32.dll.a \
   -o "$out"/dll/zoradid_demo.exe
