@@ -458,6 +458,10 @@ int main(int argc, char** argv) {
         return fail("GRDCUMHST", working, status, "no histogram");
     }
     printf("GRDCUMHST        display range %g .. %g, equalisation table of 4096 entries\n", work_rgr[13], work_rgr[14]);
+    if (!(work_rgr[13] < work_rgr[14])) {
+        /* A grid of one value: the shaded renderer needs a range, so give it one unit. */
+        work_rgr[14] = work_rgr[13] + 1.0f;
+    }
 
     /* 5. Slopes. */
     GRDDRV(working, text_length(working), work_igr, work_rgr, slopes, text_length(slopes), &status);
