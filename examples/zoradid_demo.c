@@ -532,6 +532,8 @@ int main(int argc, char** argv) {
     char grid_names[NAME_SIZE + 1], derivative_names[NAME_SIZE + 1];
     snprintf(grid_names, sizeof grid_names, "%s\r", working);
     snprintf(derivative_names, sizeof derivative_names, "%s\r", slopes);
+    /* Input slot 1 holds the working grid; the window is the whole grid. The colour, palette,
+     * projection and companion arguments serve other output formats: neutral values here. */
     const int32_t selected[4] = {0, 1, 0, 0};
     int32_t image_handles[4] = {0, 0, 0, 0};
     int32_t derivative_handles[4] = {0, 0, 0, 0};
