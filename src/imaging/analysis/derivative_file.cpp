@@ -217,21 +217,26 @@ float clip_level(const GridRows& grid, const GridReals<float>& rgr) {
     std::vector<int64_t> count_y(magnitude_bins + 1, 0);
     int64_t n = 0;
     const double scale = magnitude_bins / static_cast<double>(largest);
-    // Nearest bin, halves up (the argument is at least 1), at most the last.
+    // Nearest bin, halves up, at most the last. The argument is at least 1, and there adding
+    // one half and dropping the fraction is exact rounding; no branch depends on the data.
     const auto bin = [&](float s) {
         const double t = std::fabs(static_cast<double>(s)) * scale + 1.0;
-        if (!(t < magnitude_bins)) return static_cast<std::size_t>(magnitude_bins);
-        const auto whole = static_cast<int32_t>(t);
-        return static_cast<std::size_t>(std::min(whole + (t - whole >= 0.5 ? 1 : 0), magnitude_bins));
+        return static_cast<std::size_t>(std::min(t + 0.5, static_cast<double>(magnitude_bins)));
     };
     each_row(grid, rgr,
              [&](const std::vector<float>& xs, const std::vector<float>& ys, const std::vector<uint8_t>& has) {
+                 // Local pointers and a local count, so that the increments need not be
+                 // reloaded for fear of aliasing.
+                 int64_t* __restrict__ cx = count_x.data();
+                 int64_t* __restrict__ cy = count_y.data();
+                 int64_t counted = 0;
                  for (std::size_t i = 0; i < xs.size(); ++i) {
                      if (!has[i] || !counts(xs[i], null) || !counts(ys[i], null)) continue;
-                     ++count_x[bin(xs[i])];
-                     ++count_y[bin(ys[i])];
-                     n += 2;
+                     ++cx[bin(xs[i])];
+                     ++cy[bin(ys[i])];
+                     counted += 2;
                  }
+                 n += counted;
              });
     if (n <= 0) return 0.0f;
 
@@ -290,14 +295,16 @@ void GRDDRV(std::string_view grid_text, const GridIntegers& igr, const GridReals
             const std::size_t columns = static_cast<std::size_t>(igr.columns);
             each_row(grid, rgr,
                      [&](const std::vector<float>& xs, const std::vector<float>& ys, const std::vector<uint8_t>& has) {
+                         int16_t* __restrict__ code_x = codes.data();
+                         int16_t* __restrict__ code_y = codes.data() + columns;
+                         const int16_t* __restrict__ code_of = table.data();
                          for (std::size_t i = 0; i < columns; ++i) {
                              if (!has[i] || !counts(xs[i], null) || !counts(ys[i], null)) {
-                                 codes[i] = codes[columns + i] = no_slope_code;
+                                 code_x[i] = code_y[i] = no_slope_code;
                                  continue;
                              }
-                             codes[i] = table[static_cast<std::size_t>(slope_code_entry(to_single(xs[i] / clip)) - 1)];
-                             codes[columns + i] =
-                                 table[static_cast<std::size_t>(slope_code_entry(to_single(ys[i] / clip)) - 1)];
+                             code_x[i] = code_of[slope_code_entry(xs[i] / clip) - 1];
+                             code_y[i] = code_of[slope_code_entry(ys[i] / clip) - 1];
                          }
                          out.put_values(std::span<const int16_t>(codes));
                      });

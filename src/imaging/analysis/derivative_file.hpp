@@ -2,6 +2,7 @@
 // doubled, DE halved), then per stored grid row its x slope codes followed by its y slope codes.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -19,11 +20,10 @@ std::array<int16_t, slope_code_levels> slope_code_table();
 
 // The code of a slope already divided by the clip level (clamped to -1..1 first).
 inline int32_t slope_code_entry(float relative) {
-    const float u = relative < -1.0f ? -1.0f : (relative > 1.0f ? 1.0f : relative);
+    const float u = std::min(1.0f, std::max(-1.0f, relative));  // NaN becomes -1
     constexpr double per_step = 1.0 / static_cast<double>(slope_code_step);
-    const double k = (10.0 * u + 10.0) * per_step + 1.0;
-    const auto entry = static_cast<int32_t>(k);
-    return entry < 1 ? 1 : (entry > slope_code_levels ? slope_code_levels : entry);
+    const double k = (10.0 * static_cast<double>(u) + 10.0) * per_step + 1.0;  // 1 .. 4095.9998
+    return std::min(static_cast<int32_t>(k), slope_code_levels);
 }
 
 }  // namespace zoradid::imaging

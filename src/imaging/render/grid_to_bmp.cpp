@@ -85,11 +85,12 @@ void GRD2BMP(const RenderNames& names, const GridIntegers& igr, int32_t& request
              const Stretch& stretch, const DisplayPalette& palette, int32_t colour_depth) {
     const std::string_view grid_name = required_name(names.grid);
     require_grid_not_raster(igr);
+    const int32_t requested = requested_width;
+    requested_width = 0;  // a requested width serves one call
     const int32_t columns = igr.columns;
     const int32_t rows = igr.rows;
     require(columns >= 0 && rows >= 0);
-    const WidthSteps steps = width_steps(requested_width, columns);
-    requested_width = 0;
+    const WidthSteps steps = width_steps(requested, columns);
 
     int64_t width = columns;
     int64_t height = rows;
