@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <limits>
 #include <vector>
 
 #include "reading/native_grid.hpp"
@@ -12,6 +13,15 @@ namespace zoradid::reading {
 namespace {
 
 constexpr int64_t derivative_header_size = 512;
+constexpr int64_t max_record_bytes = 81920;  // longest byte raster record of the interface
+
+// start + index x length, or a place beyond any file when that does not fit in 64 bits
+// (all three are at least 0).
+int64_t record_offset(int64_t start, int64_t index, int64_t length) {
+    constexpr int64_t beyond = std::numeric_limits<int64_t>::max();
+    if (length > 0 && index > (beyond - start) / length) return beyond;
+    return start + index * length;
+}
 
 // A row the file does not hold is a failure while it lies within the rows the descriptor
 // counts; beyond them it is read as far as the file goes and passes.
@@ -126,8 +136,12 @@ void BYTRDL(platform::Handle handle, const GridIntegers& igr, int32_t line, cons
     const auto fits = [&](int32_t b, std::span<int16_t> out) {
         return !wanted(b) || static_cast<int64_t>(out.size()) >= n;
     };
-    if (line < 1 || !known || n < 0 || band_count < 0 || !fits(bands.x, bands.line_x) || !fits(bands.y, bands.line_y) ||
-        !fits(bands.z, bands.line_z) || (pcidsk && interleave == 3 && static_cast<int64_t>(bands.line_x.size()) < n)) {
+    // Records beyond the interface's buffer are refused, so no count sizes a large one.
+    const bool one_band_records = pcidsk && (interleave == 2 || interleave == 3);
+    const int64_t record_bytes = one_band_records ? n : n * band_count;
+    if (line < 1 || !known || n < 0 || band_count < 0 || record_bytes > max_record_bytes || igr.data_offset < 0 ||
+        !fits(bands.x, bands.line_x) || !fits(bands.y, bands.line_y) || !fits(bands.z, bands.line_z) ||
+        (pcidsk && interleave == 3 && static_cast<int64_t>(bands.line_x.size()) < n)) {
         ierr = status::failed;
         return;
     }
@@ -157,7 +171,7 @@ void BYTRDL(platform::Handle handle, const GridIntegers& igr, int32_t line, cons
     const int64_t line_index = line - 1;
     if (pcidsk && interleave == 3) {
         // One band's own file.
-        read_record(igr.data_offset + line_index * n, n);
+        read_record(record_offset(igr.data_offset, line_index, n), n);
         unpack(bands.line_x, 0, 1);
         return;
     }
@@ -166,7 +180,9 @@ void BYTRDL(platform::Handle handle, const GridIntegers& igr, int32_t line, cons
             {{bands.x, bands.line_x}, {bands.y, bands.line_y}, {bands.z, bands.line_z}}};
         for (const auto& [b, out] : outputs) {
             if (!wanted(b)) continue;
-            read_record(igr.data_offset + (b - 1) * int64_t{igr.file_rows} * n + line_index * n, n);
+            // Bands follow each other, each of IGR(15) records.
+            const int64_t index = (b - 1) * int64_t{std::max(igr.file_rows, 0)} + line_index;
+            read_record(record_offset(igr.data_offset, index, n), n);
             unpack(out, 0, 1);
         }
         return;
@@ -180,7 +196,7 @@ void BYTRDL(platform::Handle handle, const GridIntegers& igr, int32_t line, cons
         if (wanted(b)) last_band = std::max(last_band, b);
     if (last_band == 0 || n == 0) return;
     const int64_t needed = pixel ? (n - 1) * band_count + last_band : last_band * n;
-    read_record(igr.data_offset + line_index * record_length, needed);
+    read_record(record_offset(igr.data_offset, line_index, record_length), needed);
     const auto place = [&](int32_t b, std::span<int16_t> out) {
         if (pixel)
             unpack(out, static_cast<std::size_t>(b - 1), static_cast<std::size_t>(band_count));

@@ -233,10 +233,17 @@ TEST(ByteRows, Refusals) {
         {{format_geosoft, 1, 0, 0, 10, 10}, 1, -1},     // not a byte raster
         {{format_pcidsk, 1, 0, 4, 10, 10}, 1, -1},      // no such interleave
         {{format_esri_bil, 1, 0, 0, 20481, 1}, 1, -1},  // longer than the interface's lines
-        {{format_esri_bil, 1, 0, 0, 10, 20}, 11, -1},   // counted but not in the file
-        {{format_esri_bil, 1, 0, 0, 10, 10}, 11, 0},    // past the counted lines
+        {{format_esri_bip, 5, 0, 0, 20000, 1}, 1, -1},  // a record beyond the interface's 81920 bytes
+        {{format_esri_bil, 1 << 30, 0, 0, 10, 1}, 1, -1},
+        {{format_pcidsk, 1, -16, 1, 10, 10}, 1, -1},                // data before the file's start
+        {{format_esri_bil, 8000, 0, 0, 10, 1 << 30}, 1 << 30, -1},  // far beyond the file, but counted
+        {{format_esri_bil, 1, 0, 0, 10, 20}, 11, -1},               // counted but not in the file
+        {{format_esri_bil, 1, 0, 0, 10, 10}, 11, 0},                // past the counted lines
     };
     for (const auto& c : cases) EXPECT_EQ(read_bytes(name, c.raster, c.line, 1, 1, 1).ierr, c.status) << c.raster.code;
+    // A band-interleaved band placed beyond what 64 bits can address is beyond the file.
+    const Raster huge{format_pcidsk, 1 << 30, 0, 2, 20480, 1 << 30};
+    EXPECT_EQ(read_bytes(name, huge, 1 << 30, 1 << 30, 0, 0).ierr, -1);
 }
 
 }  // namespace
