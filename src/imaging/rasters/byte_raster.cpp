@@ -79,7 +79,6 @@ ByteRaster::ByteRaster(const GridIntegers& igr, std::string_view name, std::stri
             channels_.push_back({f, 0, 0, static_cast<std::size_t>(by_pixel ? b - 1 : (b - 1) * w),
                                  static_cast<std::size_t>(by_pixel ? n : 1)});
         }
-        buffer_.resize(static_cast<std::size_t>(whole_row_));
     } else {
         for (std::size_t k = 0; k < count; ++k) {
             const int64_t b = bands[k];
@@ -94,9 +93,10 @@ ByteRaster::ByteRaster(const GridIntegers& igr, std::string_view name, std::stri
             need(c.file, c.offset + (last_row - 1) * c.row_step + w);
             channels_.push_back(c);
         }
-        buffer_.resize(count * static_cast<std::size_t>(w));
     }
+    // The row buffer only once the files are known to hold the rows it is sized by.
     for (std::size_t f = 0; f < needed.size(); ++f) require(files_[f].size() >= needed[f]);
+    buffer_.resize(whole_row_ > 0 ? static_cast<std::size_t>(whole_row_) : count * static_cast<std::size_t>(w));
 }
 
 void ByteRaster::read(int32_t row) {
