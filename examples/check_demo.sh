@@ -57,7 +57,7 @@ cmake --build "$out"/cmake-linux >/dev/null
 (cd "$out"/installed-cmake && "$out"/cmake-linux/zoradid_demo >/dev/null)
 python3 examples/compare_demo_outputs.py "$out"/linux "$out"/installed-cmake >/dev/null
 echo "find_package(Zoradid32): built, ran, same outputs"
-read -r -a package_flags <<<"$(PKG_CONFIG_PATH="$out"/install/lib/pkgconfig pkg-config --define-prefix --cflags --libs zoradid32)"
+read -r -a package_flags <<<"$(PKG_CONFIG_PATH="$out"/install/lib/pkgconfig pkg-config --cflags --libs zoradid32)"
 gcc "${flags[@]}" examples/zoradid_demo.c "${package_flags[@]}" -lm -Wl,-rpath,"$out"/install/lib \
   -o "$out"/installed-pkgconfig/zoradid_demo
 (cd "$out"/installed-pkgconfig && ./zoradid_demo >/dev/null)
