@@ -3,7 +3,7 @@ SHELL := /bin/bash
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS ?= $(shell nproc)
 
-.PHONY: all test test-faults dll test-dll check bench demo demo-check tools tools-dll tools-check clean
+.PHONY: all test test-faults fuzz fuzz-smoke tools-fuzz dll test-dll check bench demo demo-check tools tools-dll tools-check clean
 
 all: test
 
@@ -34,6 +34,31 @@ test-faults: tools
 	cmake --preset faults >/dev/null
 	cmake --build --preset faults -j $(JOBS) --target test_faults
 	ctest --preset faults -R test_faults
+
+# The libFuzzer harnesses (clang, ASan, UBSan), each run for FUZZ_SECONDS, side by side, from
+# seeds made from every format's sample. Inputs that broke a property land in build/fuzz/findings/.
+FUZZ_SECONDS ?= 900
+FUZZERS := header_import byte_rasters contour_mask
+
+tools-fuzz: tools
+	$(call need,clang-14 libclang-rt-14-dev)
+
+fuzz: tools-fuzz
+	cmake --preset fuzz >/dev/null
+	cmake --build --preset fuzz -j $(JOBS) --target fuzz_seeds $(addprefix fuzz_,$(FUZZERS))
+	build/fuzz/tests/fuzz_seeds build/fuzz/corpus >/dev/null
+	@mkdir -p build/fuzz/findings; status=0; pids=""; \
+	for h in $(FUZZERS); do \
+	  build/fuzz/tests/fuzz_$$h -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 \
+	    -artifact_prefix=build/fuzz/findings/$$h- build/fuzz/corpus/$$h >build/fuzz/$$h.log 2>&1 & pids="$$pids $$!"; \
+	done; \
+	for p in $$pids; do wait $$p || status=1; done; \
+	for h in $(FUZZERS); do echo "$$h: $$(grep -h '^Done' build/fuzz/$$h.log || echo 'stopped early')"; done; \
+	if [ $$status != 0 ]; then echo "A fuzzer found a fault: see build/fuzz/*.log and build/fuzz/findings/."; exit 1; fi
+
+# The short run of every harness in CI.
+fuzz-smoke:
+	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=20
 
 dll: tools-dll
 	cmake --preset dll >/dev/null
