@@ -52,6 +52,9 @@ enum Orientation : int32_t {
     columns_from_west = -1  // columns from the west, each from south to north
 };
 
+// Sign classes, IGR(7), where it tells how values are stored.
+enum SignClass : int32_t { unsigned_integer = 0, signed_integer = 1, floating = 2 };
+
 // IGR: fifteen 32-bit integers.
 struct GridIntegers {
     int32_t format_code;   // IGR(1) grid format code

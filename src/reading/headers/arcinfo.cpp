@@ -50,7 +50,7 @@ void scan(HeaderContext<Real>& context) {
     ints.data_offset = 0;
     ints.value_type = 2;
     ints.orientation = float_grid ? rows_from_north : rows_from_south;
-    ints.sign_class = float_grid ? 0 : 1;
+    ints.sign_class = float_grid ? unsigned_integer : signed_integer;
     r.file_null = 0;
     std::optional<Origin<Real>> x_origin;
     std::optional<Origin<Real>> y_origin;

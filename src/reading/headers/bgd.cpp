@@ -15,7 +15,7 @@ void parse(HeaderContext<Real>& context) {
     auto& reals = context.descriptor.reals;
     ints.data_offset = bgd_data_offset;
     ints.value_type = 4;
-    ints.sign_class = 1;
+    ints.sign_class = signed_integer;
 
     const Bytes header = context.source->read_bytes(0, fields_end, cut_short);
     const auto real = [&](std::size_t offset) { return static_cast<Real>(header.big<float>(offset)); };

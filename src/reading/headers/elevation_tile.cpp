@@ -12,7 +12,6 @@
 namespace zoradid::reading::headers {
 namespace {
 
-constexpr int32_t signed_integer = 1;
 constexpr int32_t srtm_value_type = -3;  // 16-bit integers, most significant byte first
 constexpr int32_t dted_value_type = 2;
 constexpr int32_t dted_bytes_before_column = 8;

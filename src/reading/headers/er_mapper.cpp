@@ -70,7 +70,7 @@ Real degrees_value(std::string_view value) {
 }
 
 void set_band_text(std::span<char> texts, int band, std::string_view text) {
-    if (band < 1 || band > band_texts) return;  // only the first 16 bands are named
+    if (band < 1 || band > band_texts) return;                                     // only the first 16 bands are named
     if (texts.size() < static_cast<std::size_t>(band) * band_text_length) return;  // no room for this band
     const auto target = texts.subspan(static_cast<std::size_t>(band - 1) * band_text_length, band_text_length);
     std::ranges::fill(target, ' ');
@@ -89,7 +89,7 @@ public:
         ints_.data_offset = 0;
         ints_.value_type = ieee4;
         ints_.orientation = rows_from_south;
-        ints_.sign_class = 1;
+        ints_.sign_class = signed_integer;
 
         const platform::Handle handle = context_.source->handle();
         handle.seek(0);
@@ -191,7 +191,7 @@ private:
             ints_.value_type = integer16;
         else if (has(type, "INTEGER"))
             ints_.value_type = integer32;
-        ints_.sign_class = has(type, "UNSIGNED") ? 0 : 1;
+        ints_.sign_class = has(type, "UNSIGNED") ? unsigned_integer : signed_integer;
     }
 
     // Default names "Band" with the number right-aligned in three characters.

@@ -9,8 +9,6 @@
 namespace zoradid::reading::headers {
 namespace {
 
-constexpr int32_t floating = 2;
-constexpr int32_t signed_integer = 1;
 constexpr float fixed_null = -1.0e30f;  // the null of the formats whose headers give none
 
 // A little-endian float field as RGR holds it.

@@ -14,8 +14,6 @@ constexpr std::size_t geosoft_fields_end = 168;  // the fields read end with the
 constexpr int32_t geosoft_data_offset = 512;
 constexpr std::size_t framed_header_size = 36;
 
-enum SignClass : int32_t { unsigned_integer = 0, signed_integer = 1, floating = 2 };
-
 // Orientations in which a stored vector is a column: counts and spacings are exchanged.
 constexpr bool stores_columns(int32_t orientation) {
     return orientation == -1 || orientation == 2 || orientation == 4 || orientation == -3;

@@ -291,7 +291,7 @@ private:
 
         ints_.value_type = -4;
         ints_.orientation = ascending ? rows_from_south : rows_from_north;
-        ints_.sign_class = 2;
+        ints_.sign_class = floating;
         if (registration_ == 1) {
             reals_.x_min = reals_.x_min + reals_.cell_x / 2;
             reals_.x_max = reals_.x_max - reals_.cell_x / 2;

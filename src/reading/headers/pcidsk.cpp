@@ -71,7 +71,7 @@ void parse(HeaderContext<Real>& context) {
     ints.data_offset = 0;
     ints.value_type = by_band;
     ints.orientation = rows_from_south;
-    ints.sign_class = 1;
+    ints.sign_class = signed_integer;
     reals.file_null = 0;
 
     const platform::File& file = *context.source;

@@ -13,7 +13,6 @@
 namespace zoradid::reading::headers {
 namespace {
 
-constexpr int32_t floating = 2;
 constexpr float surfer_null = 1.70141e38f;  // the blank value of both Surfer 6 forms
 
 // Node extents and the data range given, the cell sizes computed.

@@ -9,7 +9,6 @@
 namespace zoradid::reading::headers {
 namespace {
 
-constexpr int32_t floating = 2;
 constexpr float vulcan64_null = -1.0e8f;  // any value at or below it is null
 constexpr int32_t vulcan32_test = 12;     // the content test that reads the 32-bit geometry
 

@@ -89,17 +89,17 @@ public:
             const ByteOrder order = big ? ByteOrder::big : ByteOrder::little;
             if (width_ == 8) {
                 widen<double>(stored, order, values);
-            } else if (width_ == 4 && igr_.sign_class == 2) {
+            } else if (width_ == 4 && igr_.sign_class == floating) {
                 widen<float>(stored, order, values);
                 null_non_finite(values);
             } else {
-                widen_integers(stored, width_, igr_.sign_class != 0, order, values);
+                widen_integers(stored, width_, igr_.sign_class != unsigned_integer, order, values);
             }
         }
         if (eastern_first_) reverse_row(values);
         const int32_t code = igr_.format_code;
         const bool tested = !elevation_ && (code == format_tool || code == format_surfer6 || code == format_surfer7 ||
-                                            code == format_trailing_data || igr_.sign_class != 2);
+                                            code == format_trailing_data || igr_.sign_class != floating);
         if (tested) loose_null_match(null_).apply(values);
         scaling_.apply(values);
     }
