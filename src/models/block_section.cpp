@@ -8,7 +8,7 @@
 #include <string>
 
 #include "models/cell_interpolation.hpp"
-#include "primitives/interval_search.hpp"
+#include "models/interval_lookup.hpp"
 #include "writing/geosoft_writer.hpp"
 #include "zoradid32/failure.hpp"
 
@@ -86,12 +86,12 @@ private:
 
     int32_t x_location(double x) {
         if (!(x >= m_.core_west() - edge_tolerance && x < m_.core_east() + edge_tolerance)) return -1;
-        const int32_t i = primitives::INTERV(m_.XNODE.first(static_cast<std::size_t>(m_.MX) + 1), x, x_hint_).LEFT;
+        const int32_t i = ascending_interval(m_.XNODE.first(static_cast<std::size_t>(m_.MX) + 1), x, x_hint_).LEFT;
         return i > m_.MX ? m_.MX : i;
     }
     int32_t y_location(double y) {
         if (!(y >= m_.core_south() - edge_tolerance && y < m_.core_north() + edge_tolerance)) return -1;
-        const int32_t j = primitives::INTERV(m_.YNODE.first(static_cast<std::size_t>(m_.MY) + 1), y, y_hint_).LEFT;
+        const int32_t j = ascending_interval(m_.YNODE.first(static_cast<std::size_t>(m_.MY) + 1), y, y_hint_).LEFT;
         return j > m_.MY ? m_.MY : j;
     }
     int32_t layer_location(double z, ZRange range) {
@@ -112,7 +112,7 @@ private:
                 break;
         }
         if (!inside) return -1;
-        const auto found = primitives::RINTERV(m_.ZNODE.first(static_cast<std::size_t>(m_.MZ) + 1), z, z_hint_);
+        const auto found = descending_interval(m_.ZNODE.first(static_cast<std::size_t>(m_.MZ) + 1), z, z_hint_);
         return found.MFLAG > 0 ? found.LEFT - 1 : found.LEFT;
     }
 

@@ -6,11 +6,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "models/interval_lookup.hpp"
+
 namespace zoradid::models {
 namespace {
-
-using primitives::INTERV;
-using primitives::RINTERV;
 
 // A logarithm of a value that holds data; values at or below 0 take the floor -8.
 float log10_or_floor(float v) { return v > 0.0f ? std::log10(v) : -8.0f; }
@@ -59,7 +58,7 @@ struct CubicAxis {
 CubicAxis ascending_axis(int32_t cells, double coordinate, std::span<const double> nodes,
                          std::span<const double> centres, primitives::SearchHint& hint, double tolerance) {
     if (cells < 2) return {1, 1, 0.0f};
-    const auto found = INTERV(centres.first(static_cast<std::size_t>(cells)), coordinate, hint);
+    const auto found = ascending_interval(centres.first(static_cast<std::size_t>(cells)), coordinate, hint);
     int32_t mid = found.LEFT;
     int32_t cell = 0;
     if (found.MFLAG == 1) {
@@ -77,7 +76,7 @@ CubicAxis ascending_axis(int32_t cells, double coordinate, std::span<const doubl
 CubicAxis descending_axis(int32_t cells, double coordinate, std::span<const double> nodes,
                           std::span<const double> centres, primitives::SearchHint& hint, double tolerance) {
     if (cells < 2) return {1, 1, 0.0f};
-    const auto found = RINTERV(centres.first(static_cast<std::size_t>(cells)), coordinate, hint);
+    const auto found = descending_interval(centres.first(static_cast<std::size_t>(cells)), coordinate, hint);
     int32_t mid = found.LEFT;
     int32_t cell = 0;
     if (found.MFLAG == 1) {
@@ -123,13 +122,13 @@ float trilinear_value(const BlockModel& m, int32_t IMETH, int32_t ICLIP, const M
     if (ICLIP > 0 && clipped(m, point, 0.0)) return null_value;
 
     // The containing cell: a point on the last x or y node or on the top node is outside.
-    auto fx = INTERV(m.XNODE.first(static_cast<std::size_t>(m.MX) + 1), X, search.x);
+    auto fx = ascending_interval(m.XNODE.first(static_cast<std::size_t>(m.MX) + 1), X, search.x);
     cell.IXPOS = fx.LEFT;
     if (fx.MFLAG != 0) return null_value;
-    auto fy = INTERV(m.YNODE.first(static_cast<std::size_t>(m.MY) + 1), Y, search.y);
+    auto fy = ascending_interval(m.YNODE.first(static_cast<std::size_t>(m.MY) + 1), Y, search.y);
     cell.IYPOS = fy.LEFT;
     if (fy.MFLAG != 0) return null_value;
-    auto fz = RINTERV(m.ZNODE.first(static_cast<std::size_t>(m.MZ) + 1), Z, search.z);
+    auto fz = descending_interval(m.ZNODE.first(static_cast<std::size_t>(m.MZ) + 1), Z, search.z);
     cell.IZPOS = fz.LEFT;
     if (fz.MFLAG != 0) return null_value;
     const int32_t ic = cell.IXPOS, jc = cell.IYPOS, kc = cell.IZPOS;
