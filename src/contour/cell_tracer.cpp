@@ -26,19 +26,19 @@ Exit exit_of(int edge, const CellCorners& c) {
         return !(static_cast<float>(sum / 4.0) < 0.0f);
     };
     switch (edge) {
-        case 2:  // top
+        case edge_top:
             if (apart(bl, tr)) return apart(bl, br) ? exit_bottom : exit_right;
             if (apart(tl, br)) return exit_left;
             return centre_above() == !below(tl) ? exit_right : exit_left;
-        case 4:  // bottom
+        case edge_bottom:
             if (apart(tl, br)) return apart(tl, tr) ? exit_top : exit_right;
             if (apart(bl, tr)) return exit_left;
             return centre_above() == !below(bl) ? exit_right : exit_left;
-        case 1:  // left
+        case edge_left:
             if (apart(tl, br)) return apart(tl, tr) ? exit_top : exit_right;
             if (apart(bl, tr)) return exit_bottom;
             return centre_above() == !below(bl) ? exit_top : exit_bottom;
-        default:  // right
+        default:  // edge_right
             if (apart(tl, br)) return apart(bl, br) ? exit_bottom : exit_left;
             if (apart(bl, tr)) return exit_top;
             return centre_above() == !below(tr) ? exit_bottom : exit_top;
@@ -106,30 +106,32 @@ float LevelSweep::place_horizontal(int32_t ix, int row, bool start) {
 // Edge tags order by grid row, then node column, vertical edges before horizontal ones.
 int64_t LevelSweep::edge_tag(int edge, int32_t ix, int32_t iy) const {
     const int64_t width = static_cast<int64_t>(scan_.columns) + 2;
-    if (edge == 1 || edge == 3) return ((iy * width) + ix + (edge - 1) / 2) * 2;
-    return ((iy + (edge - 2) / 2) * width + ix) * 2 + 1;
+    if (edge == edge_left || edge == edge_right) return ((iy * width) + ix + (edge - edge_left) / 2) * 2;
+    return ((iy + (edge - edge_top) / 2) * width + ix) * 2 + 1;
+}
+
+GridPoint LevelSweep::crossing_on(int edge, int32_t ix, int32_t iy, int row, bool start) {
+    if (edge == edge_left || edge == edge_right) {
+        const int32_t node = ix + (edge == edge_right ? 1 : 0);  // the edge's node column
+        return {static_cast<float>(node), place_vertical(node, iy)};
+    }
+    const int32_t line = iy + (edge == edge_bottom ? 1 : 0);  // the edge's grid row
+    return {place_horizontal(ix, row, start), static_cast<float>(line)};
 }
 
 void LevelSweep::DRLINE(int32_t ix, int32_t J, int edge) {
     const int32_t first = strip_->first, last = strip_->last;
     int32_t iy = J;
-    int row = edge == 4 ? 3 : 2;
+    int row = edge == edge_bottom ? 3 : 2;
     piece_.clear();
 
-    const bool start_on_boundary = (edge == 1 && ix == first) || (edge == 3 && ix == last) ||
-                                   (edge == 2 && GridScan::covers(tops_, ix)) ||
-                                   (edge == 4 && GridScan::covers(bottoms_, ix));
+    const bool start_on_boundary = (edge == edge_left && ix == first) || (edge == edge_right && ix == last) ||
+                                   (edge == edge_top && GridScan::covers(tops_, ix)) ||
+                                   (edge == edge_bottom && GridScan::covers(bottoms_, ix));
     const int64_t start_tag = start_on_boundary ? 0 : edge_tag(edge, ix, iy);
 
-    float X, Y;
-    if (edge == 1 || edge == 3) {
-        const int32_t node = ix + (edge == 3 ? 1 : 0);  // the edge's node column
-        X = static_cast<float>(node);
-        Y = place_vertical(node, iy);
-    } else {
-        Y = static_cast<float>(iy + (edge == 4 ? 1 : 0));  // the edge's grid row
-        X = place_horizontal(ix, row, true);
-    }
+    const GridPoint entry = crossing_on(edge, ix, iy, row, true);
+    float X = entry.X, Y = entry.Y;
     piece_.points.push_back(map_point(X, Y, 0.0f));
     float kept_x = X, kept_y = Y;
 
@@ -137,34 +139,30 @@ void LevelSweep::DRLINE(int32_t ix, int32_t J, int edge) {
         const float old_x = X, old_y = Y;
         const int32_t old_ix = ix;
         const CellCorners cell{window_.at(2, ix), window_.at(2, ix + 1), window_.at(3, ix), window_.at(3, ix + 1)};
+        // The next cell, and the edge it is entered by.
         switch (exit_of(edge, cell)) {
             case exit_right:
                 ++ix;
-                edge = 1;
+                edge = edge_left;
                 break;
             case exit_left:
                 --ix;
-                edge = 3;
+                edge = edge_right;
                 break;
             case exit_bottom:
                 ++iy;
-                edge = 2;
+                edge = edge_top;
                 row = 3;
                 break;
             case exit_top:
                 --iy;
-                edge = 4;
+                edge = edge_bottom;
                 row = 2;
                 break;
         }
-        if (edge == 1 || edge == 3) {
-            const int32_t node = ix + (edge == 3 ? 1 : 0);  // the edge's node column
-            X = static_cast<float>(node);
-            Y = place_vertical(node, iy);
-        } else {
-            Y = static_cast<float>(iy + (edge == 4 ? 1 : 0));  // the edge's grid row
-            X = place_horizontal(ix, row, false);
-        }
+        const GridPoint next = crossing_on(edge, ix, iy, row, false);
+        X = next.X;
+        Y = next.Y;
         // Crossings closer than 0.01 grid units to the last point kept are left out.
         if (std::fabs(X - kept_x) + std::fabs(Y - kept_y) > 0.01f) {
             const float g = ZGRAD(cell, old_ix, J, old_x, old_y, X, Y, per_map_unit_);
@@ -172,17 +170,17 @@ void LevelSweep::DRLINE(int32_t ix, int32_t J, int edge) {
             kept_x = X;
             kept_y = Y;
         }
-        if (edge == 2 || edge == 4) break;
-        if (edge == 3 && ix < first) break;
-        if (edge == 1 && ix > last) break;
+        if (edge == edge_top || edge == edge_bottom) break;  // it left the cell row
+        if (edge == edge_right && ix < first) break;         // it left the strip
+        if (edge == edge_left && ix > last) break;
         // Once a trace has moved right inside the strip, none starts at its right end.
-        if (edge == 1) crossings_.set_state(1, last + 1, -1);
+        if (edge == edge_left) crossings_.set_state(1, last + 1, -1);
     }
     if (piece_.points.size() == 1) return;
 
-    const bool end_on_boundary = (edge == 3 && ix <= first) || (edge == 1 && ix >= last) ||
-                                 (edge == 2 && GridScan::covers(bottoms_, ix)) ||
-                                 (edge == 4 && GridScan::covers(tops_, ix));
+    const bool end_on_boundary = (edge == edge_right && ix <= first) || (edge == edge_left && ix >= last) ||
+                                 (edge == edge_top && GridScan::covers(bottoms_, ix)) ||
+                                 (edge == edge_bottom && GridScan::covers(tops_, ix));
     const int64_t end_tag = end_on_boundary ? 0 : edge_tag(edge, ix, iy);
     if (end_tag != start_tag) {
         ++counter_;

@@ -67,8 +67,8 @@ void LevelSweep::start_traces(const Strip& strip, int32_t J, const float* top, c
     const float v = level_;
     auto apart = [v](float p, float q) { return (p < v) != (q < v); };
     const int32_t a = strip.first, b = strip.last;
-    if (apart(top[a], bottom[a])) DRLINE(a, J, 1);
-    if (crossings_.state(1, b + 1) != -1 && apart(top[b + 1], bottom[b + 1])) DRLINE(b, J, 3);
+    if (apart(top[a], bottom[a])) DRLINE(a, J, edge_left);
+    if (crossings_.state(1, b + 1) != -1 && apart(top[b + 1], bottom[b + 1])) DRLINE(b, J, edge_right);
 
     for (int line = 1; line <= 2; ++line) {
         const float* nodes = line == 1 ? top : bottom;
@@ -80,7 +80,7 @@ void LevelSweep::start_traces(const Strip& strip, int32_t J, const float* top, c
             for (int32_t i = from; i <= to; ++i) {
                 if (!apart(nodes[i], nodes[i + 1])) continue;
                 if (line == 1 ? crossings_.state(1, i) != -1 : crossings_.state(2, i) == 0)
-                    DRLINE(i, J, line == 1 ? 2 : 4);
+                    DRLINE(i, J, line == 1 ? edge_top : edge_bottom);
             }
         }
     }

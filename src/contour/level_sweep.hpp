@@ -14,6 +14,14 @@
 
 namespace zoradid::contour {
 
+// The edges of a cell, numbered as their edge tags need them.
+enum CellEdge : int { edge_left = 1, edge_top = 2, edge_right = 3, edge_bottom = 4 };
+
+// A point in grid units: X the column, Y the row, both from 1.
+struct GridPoint {
+    float X, Y;
+};
+
 // Where the points go: node extents and cell sizes of the grid.
 struct MapFrame {
     std::array<float, 4> view;  // x of the first and last column, y of the southern and northern row
@@ -38,6 +46,8 @@ private:
     void start_traces(const Strip& strip, int32_t J, const float* top, const float* bottom);
     // DRLINE: traces one piece from cell (ix, J) entered through `edge`, and stores it.
     void DRLINE(int32_t ix, int32_t J, int edge);
+    // The crossing on `edge` of cell (ix, iy), whose horizontal edges lie in window row `row`.
+    GridPoint crossing_on(int edge, int32_t ix, int32_t iy, int row, bool start);
     float place_vertical(int32_t node, int32_t iy) const;
     float place_horizontal(int32_t ix, int row, bool start);
     int64_t edge_tag(int edge, int32_t ix, int32_t iy) const;
