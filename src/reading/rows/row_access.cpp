@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "reading/native_grid.hpp"
@@ -47,31 +48,37 @@ void keep_first(int32_t& ierr, int32_t status) {
     if (ierr == status::ok) ierr = status;
 }
 
-}  // namespace
-
-void GRDRDL(platform::Handle handle, const GridIntegers& igr, int32_t line, std::span<float> row, int32_t& ierr) {
+// The IGR(14) values of a native grid row, or nothing with IERR -1 when the row number or
+// length cannot be served; an empty row is served by doing nothing.
+template <class T>
+std::optional<std::span<T>> native_row(const GridIntegers& igr, int32_t line, std::span<T> row, int32_t& ierr) {
     ierr = status::ok;
     const int32_t n = igr.file_columns;
     if (line < 1 || n < 0 || static_cast<std::size_t>(n) > row.size()) {
         ierr = status::failed;
-        return;
+        return std::nullopt;
     }
-    if (n == 0) return;
-    const auto values = row.first(static_cast<std::size_t>(n));
+    if (n == 0) return std::nullopt;
+    return row.first(static_cast<std::size_t>(n));
+}
+
+}  // namespace
+
+void GRDRDL(platform::Handle handle, const GridIntegers& igr, int32_t line, std::span<float> row, int32_t& ierr) {
+    const auto kept = native_row(igr, line, row, ierr);
+    if (!kept) return;
+    const std::span<float> values = *kept;
+    const int32_t n = igr.file_columns;
     const auto bytes = std::as_writable_bytes(values);
     ierr = read_status(handle.read_at(native_row_offset(line, n), bytes), bytes.size(), igr, line);
     from_little_endian(values);
 }
 
 void GRDWRL(platform::Handle handle, const GridIntegers& igr, int32_t line, std::span<const float> row, int32_t& ierr) {
-    ierr = status::ok;
+    const auto kept = native_row(igr, line, row, ierr);
+    if (!kept) return;
+    const std::span<const float> values = *kept;
     const int32_t n = igr.file_columns;
-    if (line < 1 || n < 0 || static_cast<std::size_t>(n) > row.size()) {
-        ierr = status::failed;
-        return;
-    }
-    if (n == 0) return;
-    const auto values = row.first(static_cast<std::size_t>(n));
     int64_t written;
     if constexpr (std::endian::native == std::endian::big) {
         std::vector<float> little(values.begin(), values.end());
