@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "contour/contour_file.hpp"
 #include "reading/native_grid.hpp"
 #include "support/temp_dir.hpp"
 #include "zoradid32/zoradid32.h"
@@ -19,6 +20,14 @@ namespace zoradid::contour::testing {
 
 using zoradid::testing::padded;
 using zoradid::testing::TempDir;
+
+// A level label: the text, blank-padded.
+inline Label label_of(const std::string& text) {
+    Label l;
+    l.fill(' ');
+    for (std::size_t i = 0; i < text.size() && i < l.size(); ++i) l[i] = text[i];
+    return l;
+}
 
 // A grid in memory, row 1 northern; value(c, r) with c, r from 1.
 struct Grid {

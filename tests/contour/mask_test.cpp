@@ -11,13 +11,6 @@
 namespace zoradid::contour::testing {
 namespace {
 
-Label label_of(const std::string& text) {
-    Label l;
-    l.fill(' ');
-    for (std::size_t i = 0; i < text.size() && i < l.size(); ++i) l[i] = text[i];
-    return l;
-}
-
 // Lines along y = 0, 10, 20 ...: line k has counts[k] points at x = 0, 1, 2 ..., and point
 // marked[k] (when given) carries g = -1.0E31.
 std::string contour_file(const std::vector<std::size_t>& counts, const std::vector<std::size_t>& marked = {}) {

@@ -12,13 +12,6 @@
 namespace zoradid::contour::testing {
 namespace {
 
-Label label_of(const std::string& text) {
-    Label l;
-    l.fill(' ');
-    for (std::size_t i = 0; i < text.size() && i < l.size(); ++i) l[i] = text[i];
-    return l;
-}
-
 // Whole records as a contour file would hold them after its opening records.
 ContourFile records(const RecordBytes& body) {
     RecordBytes all;
