@@ -38,8 +38,8 @@ std::optional<std::size_t> count(std::initializer_list<int64_t> extents) { retur
 
 BlockModel block_model(int32_t MX, int32_t MY, int32_t MZ, const double* XNODE, const double* YNODE,
                        const double* ZNODE, const double* XMIDPT, const double* YMIDPT, const double* ZMIDPT,
-                       const float* SUS, const float* TOPO, int32_t MXMIN, int32_t MXMAX, int32_t MYMIN,
-                       int32_t MYMAX, int32_t MZMIN, int32_t MZMAX) {
+                       const float* SUS, const float* TOPO, int32_t MXMIN, int32_t MXMAX, int32_t MYMIN, int32_t MYMAX,
+                       int32_t MZMIN, int32_t MZMAX) {
     BlockModel m;
     m.MX = MX;
     m.MY = MY;
@@ -63,7 +63,8 @@ BlockModel block_model(int32_t MX, int32_t MY, int32_t MZ, const double* XNODE, 
 }
 
 TrapezoidMesh trapezoid_mesh(int32_t MX, int32_t MY, const double* TRAP_XRANGE, const double* TRAP_YRANGE,
-                             const double* TRAP_NODES, double* TRAP_NODES_COEFF, double SROT, double CROT, double* EPS) {
+                             const double* TRAP_NODES, double* TRAP_NODES_COEFF, double SROT, double CROT,
+                             double* EPS) {
     TrapezoidMesh mesh;
     mesh.MX = MX;
     mesh.MY = MY;
@@ -197,8 +198,8 @@ void ZORADID_CALL BILINEAR_CELL_INTERPOLATION(const int32_t* IMETH, const int32_
         [](const BlockModel& m, int32_t method, int32_t clip, const ModelPoint& p, CellIndices& cell) {
             return trilinear_value(m, method, clip, p, cell, interpolation_search);
         },
-        IMETH, ICLIP, X, Y, Z, MX, MY, MZ, XNODE, YNODE, ZNODE, XMIDPT, YMIDPT, ZMIDPT, SUS, MXMIN, MXMAX, MYMIN,
-        MYMAX, MZMIN, MZMAX, IXPOS, IYPOS, IZPOS, SUSVAL);
+        IMETH, ICLIP, X, Y, Z, MX, MY, MZ, XNODE, YNODE, ZNODE, XMIDPT, YMIDPT, ZMIDPT, SUS, MXMIN, MXMAX, MYMIN, MYMAX,
+        MZMIN, MZMAX, IXPOS, IYPOS, IZPOS, SUSVAL);
 }
 
 void ZORADID_CALL BICUBIC_CELL_INTERPOLATION(const int32_t* IMETH, const int32_t* ICLIP, const double* X,
@@ -215,12 +216,12 @@ void ZORADID_CALL BICUBIC_CELL_INTERPOLATION(const int32_t* IMETH, const int32_t
             // The host's model may change between calls: no stencil is kept across them.
             return tricubic_value(m, method, clip, p, cell, interpolation_search, nullptr);
         },
-        IMETH, ICLIP, X, Y, Z, MX, MY, MZ, XNODE, YNODE, ZNODE, XMIDPT, YMIDPT, ZMIDPT, SUS, MXMIN, MXMAX, MYMIN,
-        MYMAX, MZMIN, MZMAX, IXPOS, IYPOS, IZPOS, SUSVAL);
+        IMETH, ICLIP, X, Y, Z, MX, MY, MZ, XNODE, YNODE, ZNODE, XMIDPT, YMIDPT, ZMIDPT, SUS, MXMIN, MXMAX, MYMIN, MYMAX,
+        MZMIN, MZMAX, IXPOS, IYPOS, IZPOS, SUSVAL);
 }
 
-void ZORADID_CALL CNVTRAPEZOID(const int32_t* MX, const int32_t* MY, const double* TRAP_NODES,
-                               double* TRAP_NODES_COEFF, double* EPS) {
+void ZORADID_CALL CNVTRAPEZOID(const int32_t* MX, const int32_t* MY, const double* TRAP_NODES, double* TRAP_NODES_COEFF,
+                               double* EPS) {
     guarded([&] {
         const TrapezoidMesh mesh = trapezoid_mesh(*MX, *MY, nullptr, nullptr, TRAP_NODES, TRAP_NODES_COEFF, 0, 1, EPS);
         if (mesh.sized()) models::CNVTRAPEZOID(mesh);
@@ -262,22 +263,22 @@ void ZORADID_CALL FINDTRAPEZOID(const double* S, const double* T, int32_t* IX, i
     });
 }
 
-void ZORADID_CALL LYR2GRD(
-    const int32_t* IMODE, const int32_t* ISTART, const int32_t* IEND, const int32_t* IINC, const int32_t* NX,
-    const int32_t* NY, const float* CELL, const float* DX, const float* DY, const float* XS, const float* YS,
-    const float* ZE, const float* LOC_PARS, const int32_t* LAYER_LOCAL_INPUT_FLAGS,
-    const int32_t* LAYER_LOCAL_INPUT_LAYER_INDEX, const float* LAYER_LOCAL_INPUT_DEPTH,
-    const float* LAYER_LOCAL_INPUT_PARAMETER, const float* LAYER_LOCAL_INPUT_BASEMENT, const float* REG_PARS,
-    const int32_t* LAYER_REGIONAL_INPUT_FLAGS, const int32_t* LAYER_REGIONAL_INPUT_LAYER_INDEX,
-    const float* LAYER_REGIONAL_INPUT_DEPTH, const float* LAYER_REGIONAL_INPUT_PARAMETER,
-    const float* LAYER_REGIONAL_INPUT_BASEMENT, const float* LAYER_OUTPUT_XMIN, const float* LAYER_OUTPUT_DX,
-    const int32_t* LAYER_OUTPUT_NX, const float* LAYER_OUTPUT_YMIN, const float* LAYER_OUTPUT_DY,
-    const int32_t* LAYER_OUTPUT_NY, const int32_t* LAYER_OUTPUT_NLAYER, const int32_t* LAYER_OUTPUT_FLAGS,
-    const int32_t* LAYER_OUTPUT_LAYER_INDEX, const float* LAYER_OUTPUT_DEPTH, const float* LAYER_OUTPUT_PARAMETER,
-    const float* LAYER_OUTPUT_BASEMENT, const float* BASEMENT_OUTPUT_XMIN, const float* BASEMENT_OUTPUT_DX,
-    const int32_t* BASEMENT_OUTPUT_NX, const float* BASEMENT_OUTPUT_YMIN, const float* BASEMENT_OUTPUT_DY,
-    const int32_t* BASEMENT_OUTPUT_NY, const float* GEN_PARS, const int32_t* MODEL_NLAYER, float* LAYER_GRID_VALUE,
-    int16_t* LAYER_GRID_INDEX, int32_t* IERR) {
+void ZORADID_CALL
+LYR2GRD(const int32_t* IMODE, const int32_t* ISTART, const int32_t* IEND, const int32_t* IINC, const int32_t* NX,
+        const int32_t* NY, const float* CELL, const float* DX, const float* DY, const float* XS, const float* YS,
+        const float* ZE, const float* LOC_PARS, const int32_t* LAYER_LOCAL_INPUT_FLAGS,
+        const int32_t* LAYER_LOCAL_INPUT_LAYER_INDEX, const float* LAYER_LOCAL_INPUT_DEPTH,
+        const float* LAYER_LOCAL_INPUT_PARAMETER, const float* LAYER_LOCAL_INPUT_BASEMENT, const float* REG_PARS,
+        const int32_t* LAYER_REGIONAL_INPUT_FLAGS, const int32_t* LAYER_REGIONAL_INPUT_LAYER_INDEX,
+        const float* LAYER_REGIONAL_INPUT_DEPTH, const float* LAYER_REGIONAL_INPUT_PARAMETER,
+        const float* LAYER_REGIONAL_INPUT_BASEMENT, const float* LAYER_OUTPUT_XMIN, const float* LAYER_OUTPUT_DX,
+        const int32_t* LAYER_OUTPUT_NX, const float* LAYER_OUTPUT_YMIN, const float* LAYER_OUTPUT_DY,
+        const int32_t* LAYER_OUTPUT_NY, const int32_t* LAYER_OUTPUT_NLAYER, const int32_t* LAYER_OUTPUT_FLAGS,
+        const int32_t* LAYER_OUTPUT_LAYER_INDEX, const float* LAYER_OUTPUT_DEPTH, const float* LAYER_OUTPUT_PARAMETER,
+        const float* LAYER_OUTPUT_BASEMENT, const float* BASEMENT_OUTPUT_XMIN, const float* BASEMENT_OUTPUT_DX,
+        const int32_t* BASEMENT_OUTPUT_NX, const float* BASEMENT_OUTPUT_YMIN, const float* BASEMENT_OUTPUT_DY,
+        const int32_t* BASEMENT_OUTPUT_NY, const float* GEN_PARS, const int32_t* MODEL_NLAYER, float* LAYER_GRID_VALUE,
+        int16_t* LAYER_GRID_INDEX, int32_t* IERR) {
     std::optional<int32_t> status;
     const int32_t failed = status_of([&] {
         const LayeredSectionLine line{*ISTART, *IEND, *IINC, *NX, *NY, *CELL, *DX, *DY, *XS, *YS, *ZE};
@@ -317,15 +318,13 @@ void ZORADID_CALL LYR2GRD(
     if (status) *IERR = *status;
 }
 
-void ZORADID_CALL CUBSPLS(const int32_t* N, const float* XNOT, float* C, const int32_t* IBCBEG,
-                          const int32_t* IBCEND) {
+void ZORADID_CALL CUBSPLS(const int32_t* N, const float* XNOT, float* C, const int32_t* IBCBEG, const int32_t* IBCEND) {
     const std::optional<std::size_t> n = count({*N});
     primitives::CUBSPL<float>(array(XNOT, n), array(C, count({*N, 4})), *IBCBEG, *IBCEND);
 }
 
 float ZORADID_CALL CUBVALS(const int32_t* KNOT, const float* XKNOT, const float* COEF, const float* X1) {
-    return primitives::CUBVAL<float>(array(XKNOT, count({*KNOT})), array(COEF, count({*KNOT, 4})), *X1,
-                                     intervs_hint);
+    return primitives::CUBVAL<float>(array(XKNOT, count({*KNOT})), array(COEF, count({*KNOT, 4})), *X1, intervs_hint);
 }
 
 void ZORADID_CALL INTERVS(const float* XT, const int32_t* LXT, const float* X, int32_t* LEFT, int32_t* MFLAG) {

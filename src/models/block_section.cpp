@@ -58,8 +58,9 @@ void check(const SectionGrid& grid, const BlockModel& model, const SectionMode& 
     // A fixed cell of 0 or beyond the model is refused; a negative one gives nulls.
     if (s == sm::hung_along_y || s == sm::stretched_along_y) require(mode.IXPOS != 0 && mode.IXPOS <= model.MX);
     if (s == sm::hung_along_x || s == sm::stretched_along_x) require(mode.IYPOS != 0 && mode.IYPOS <= model.MY);
-    const bool fixed_layer = s == sm::layer_slice || (with_mesh && (s == sm::above_topography || s == sm::below_top ||
-                                                                    s == sm::below_top_again));
+    const bool fixed_layer =
+        s == sm::layer_slice ||
+        (with_mesh && (s == sm::above_topography || s == sm::below_top || s == sm::below_top_again));
     if (fixed_layer) require(in_range(mode.IZPOS, model.MZ));
 }
 
@@ -149,11 +150,10 @@ private:
                 return e - T + static_cast<double>(mode_.TOPOBASE);
             case ZFrame::stretched: {
                 const auto depth = static_cast<float>(T - e);
-                const float scale =
-                    mode_.TOPOSTRETCHRANGE > 0.0f
-                        ? static_cast<float>((T - static_cast<double>(mode_.TOPOSTRETCHBOTTOM)) /
-                                             static_cast<double>(mode_.TOPOSTRETCHRANGE))
-                        : 1.0f;
+                const float scale = mode_.TOPOSTRETCHRANGE > 0.0f
+                                        ? static_cast<float>((T - static_cast<double>(mode_.TOPOSTRETCHBOTTOM)) /
+                                                             static_cast<double>(mode_.TOPOSTRETCHRANGE))
+                                        : 1.0f;
                 return m_.z(1) - static_cast<double>(depth / scale);
             }
             case ZFrame::model:
@@ -168,8 +168,7 @@ private:
         if (along_y) {
             const float z1 = (m_.topo(i, j) + m_.topo(i + 1, j)) / 2.0f;
             const float z2 = (m_.topo(i, j + 1) + m_.topo(i + 1, j + 1)) / 2.0f;
-            return static_cast<double>(z1) +
-                   static_cast<double>(z2 - z1) * (s - m_.y(j)) / (m_.y(j + 1) - m_.y(j));
+            return static_cast<double>(z1) + static_cast<double>(z2 - z1) * (s - m_.y(j)) / (m_.y(j + 1) - m_.y(j));
         }
         const float z1 = (m_.topo(i, j) + m_.topo(i, j + 1)) / 2.0f;
         const float z2 = (m_.topo(i + 1, j) + m_.topo(i + 1, j + 1)) / 2.0f;
@@ -341,9 +340,9 @@ float Sampler::sample(const Node& node) {
     if (own < null_threshold) return node.value;
     if (!mode_.smooth) return own;
     CellIndices found;
-    return mode_.tricubic ? tricubic_value(m_, mode_.INTMETH, 1, node.point, found, interpolation_search_,
-                                           &tricubic_block_)
-                          : trilinear_value(m_, mode_.INTMETH, 1, node.point, found, interpolation_search_);
+    return mode_.tricubic
+               ? tricubic_value(m_, mode_.INTMETH, 1, node.point, found, interpolation_search_, &tricubic_block_)
+               : trilinear_value(m_, mode_.INTMETH, 1, node.point, found, interpolation_search_);
 }
 
 template <class Column, class Locate>

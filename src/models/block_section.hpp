@@ -24,15 +24,15 @@ struct SectionGrid {
 namespace section_mode {
 enum : int32_t {
     topography = -1,
-    along_y = 0,            // vertical along y through x cell IXPOS
-    along_x = 1,            // vertical along x through y cell IYPOS
-    layer_slice = 2,        // plan through layer IZPOS
-    above_topography = 3,   // TOPODIST above the topography
-    oblique = 4,            // the oblique plane
-    hung_along_y = 10,      // as 0, 1, plan at TOPODIST, -, oblique, with z hung under the topography
+    along_y = 0,           // vertical along y through x cell IXPOS
+    along_x = 1,           // vertical along x through y cell IYPOS
+    layer_slice = 2,       // plan through layer IZPOS
+    above_topography = 3,  // TOPODIST above the topography
+    oblique = 4,           // the oblique plane
+    hung_along_y = 10,     // as 0, 1, plan at TOPODIST, -, oblique, with z hung under the topography
     hung_along_x = 11,
     hung_plan = 12,
-    below_top = 13,         // plan at TOPODIST from the model top
+    below_top = 13,  // plan at TOPODIST from the model top
     hung_oblique = 14,
     stretched_along_y = 20,  // as 10 to 14 with the band under the topography stretched
     stretched_along_x = 21,
@@ -45,9 +45,9 @@ enum : int32_t {
 // How the section is taken (the fixed cells are the caller's IXPOS, IYPOS, IZPOS).
 struct SectionMode {
     int32_t ISECT = 0;
-    bool smooth = false;     // ISMTH = 1: interpolate at each node
-    int32_t INTMETH = 1;     // handed to the cell interpolators
-    bool tricubic = false;   // IBICUBIC = 1
+    bool smooth = false;    // ISMTH = 1: interpolate at each node
+    int32_t INTMETH = 1;    // handed to the cell interpolators
+    bool tricubic = false;  // IBICUBIC = 1
     int32_t IXPOS = 0, IYPOS = 0, IZPOS = 0;
     float TOPOBASE = 0, TOPODIST = 0, TOPOSTRETCHBOTTOM = 0, TOPOSTRETCHRANGE = 0;
 };

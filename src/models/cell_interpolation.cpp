@@ -101,7 +101,7 @@ void fill_block(const BlockModel& m, int32_t i0, int32_t j0, int32_t k0, float c
     }
     for (int32_t q = 0; q < 4; ++q) {
         for (int32_t r = 0; r < 4; ++r) {
-            float* c = &block[static_cast<std::size_t>(4 * (4 * q + r))];
+            float* c = &block[4 * (4 * static_cast<std::size_t>(q) + static_cast<std::size_t>(r))];
             for (int32_t p = 0; p < 4; ++p) c[p] = m.sus(is[p], js[q], ks[r]);
             // Empty neighbours take the value next to them, towards the stencil's centre.
             if (c[1] < null_threshold) c[1] = centre;
@@ -209,7 +209,8 @@ float trilinear_value(const BlockModel& m, int32_t IMETH, int32_t ICLIP, const M
             const int32_t ax = px.n1 != px.n && ic == px.n1 ? 1 : 0;
             const int32_t ay = py.n1 != py.n && jc == py.n1 ? 1 : 0;
             const int32_t az = pz.n1 != pz.n && kc == pz.n1 ? 1 : 0;
-            const float base = v[static_cast<std::size_t>(ax + 2 * ay + 4 * az)];
+            const float base =
+                v[static_cast<std::size_t>(ax) + 2 * static_cast<std::size_t>(ay) + 4 * static_cast<std::size_t>(az)];
             result = base + dx * (px.left - static_cast<float>(ax)) * px.dist +
                      dy * (py.left - static_cast<float>(ay)) * py.dist +
                      dz * (pz.left - static_cast<float>(az)) * pz.dist;
@@ -252,8 +253,7 @@ float tricubic_value(const BlockModel& m, int32_t IMETH, int32_t ICLIP, const Mo
         double sum_y = 0.0;
         for (std::size_t q = 0; q < 4; ++q) {
             const float* c = &b.C[4 * (4 * q + r)];
-            const auto along_x =
-                static_cast<float>(wx[0] * c[0] + wx[1] * c[1] + wx[2] * c[2] + wx[3] * c[3]);
+            const auto along_x = static_cast<float>(wx[0] * c[0] + wx[1] * c[1] + wx[2] * c[2] + wx[3] * c[3]);
             sum_y += wy[q] * along_x;
         }
         along_y[r] = static_cast<float>(sum_y);

@@ -40,12 +40,12 @@ struct TricubicBlock {
 
 // BILINEAR_CELL_INTERPOLATION: the model at the point, or the null value. `ICLIP` above 0
 // keeps the point within the model core. The indices are written as the interface states.
-float trilinear_value(const BlockModel& model, int32_t IMETH, int32_t ICLIP, const ModelPoint& point,
-                      CellIndices& cell, CellSearch& search);
+float trilinear_value(const BlockModel& model, int32_t IMETH, int32_t ICLIP, const ModelPoint& point, CellIndices& cell,
+                      CellSearch& search);
 
 // BICUBIC_CELL_INTERPOLATION: as above, by cubic convolution (Keys, a = -0.75) after null
 // neighbours are filled from their row. `block`, when given, keeps the last stencil.
-float tricubic_value(const BlockModel& model, int32_t IMETH, int32_t ICLIP, const ModelPoint& point,
-                     CellIndices& cell, CellSearch& search, TricubicBlock* block);
+float tricubic_value(const BlockModel& model, int32_t IMETH, int32_t ICLIP, const ModelPoint& point, CellIndices& cell,
+                     CellSearch& search, TricubicBlock* block);
 
 }  // namespace zoradid::models

@@ -61,10 +61,11 @@ float INTERP_DEPTH(float XS, float YS, float XMIN, float DX, float YMIN, float D
     const std::array<float, 3> AQ = primitives::quadratic_weights(ax.offset);
     const std::array<float, 3> BQ = primitives::quadratic_weights(ay.offset);
     float value = 0.0f;
-    for (int32_t jj = -1; jj <= 1; ++jj) {
+    for (std::size_t b = 0; b < 3; ++b) {
         float sum = 0.0f;
-        for (int32_t ii = -1; ii <= 1; ++ii) sum += AQ[static_cast<std::size_t>(ii + 1)] * z(ax.cell + ii, ay.cell + jj);
-        value += BQ[static_cast<std::size_t>(jj + 1)] * sum;
+        for (std::size_t a = 0; a < 3; ++a)
+            sum += AQ[a] * z(ax.cell + static_cast<int32_t>(a) - 1, ay.cell + static_cast<int32_t>(b) - 1);
+        value += BQ[b] * sum;
     }
     return value;
 }

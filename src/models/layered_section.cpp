@@ -57,8 +57,8 @@ int16_t palette_index(int64_t value) { return static_cast<int16_t>(value); }  //
 struct ModelColumn {
     const LayeredModel* model = nullptr;
     GridCell cell;
-    int32_t count = 1;                // interfaces at the cell (kept from column to column)
-    std::span<const float> profile;   // the column's row of the spline profile, when used
+    int32_t count = 1;               // interfaces at the cell (kept from column to column)
+    std::span<const float> profile;  // the column's row of the spline profile, when used
 
     float iface(int32_t k) const {
         if (!profile.empty()) return profile[static_cast<std::size_t>(k - 1)];
@@ -80,8 +80,9 @@ public:
         if (!in_basement) {
             int32_t level = 1;
             while (level < m.count && m.iface(level + 1) > zsec) ++level;
-            indl = s_.IMODE == 0 ? level
-                                 : std::clamp(model.layer_index(m.cell.col, m.cell.row, level), int32_t{0}, model.NLAYER);
+            indl = s_.IMODE == 0
+                       ? level
+                       : std::clamp(model.layer_index(m.cell.col, m.cell.row, level), int32_t{0}, model.NLAYER);
         }
         const float value = model.PARAMETER[static_cast<std::size_t>(indl)];
         const int64_t index = s_.colour_scheme == 0 ? int64_t{indl} + 1 : ramp_index(value);
@@ -153,7 +154,8 @@ std::optional<int32_t> LYR2GRD_INT(const LayeredSectionLine& line, const Layered
             std::size_t largest = 0;
             for (const LayeredModel* m : models)
                 if (m->usable())
-                    largest = std::max({largest, static_cast<std::size_t>(m->grid.NX), static_cast<std::size_t>(m->grid.NY)});
+                    largest =
+                        std::max({largest, static_cast<std::size_t>(m->grid.NX), static_cast<std::size_t>(m->grid.NY)});
             SplineWork work(largest);
             for (int k = 0; k < 3; ++k) {
                 if (!models[k]->usable() || columns.empty()) continue;
@@ -196,14 +198,15 @@ std::optional<int32_t> LYR2GRD_INT(const LayeredSectionLine& line, const Layered
                                                            int32_t{1}, models[k]->NLAYER);
             }
             m.profile = profiles[k].empty() ? std::span<const float>{}
-                                            : std::span<const float>(profiles[k]).subspan(
-                                                  c * static_cast<std::size_t>(models[k]->NLAYER),
-                                                  static_cast<std::size_t>(models[k]->NLAYER));
+                                            : std::span<const float>(profiles[k])
+                                                  .subspan(c * static_cast<std::size_t>(models[k]->NLAYER),
+                                                           static_cast<std::size_t>(models[k]->NLAYER));
         }
         const GridCell base = locate(basement, xsec, ysec);
         // The output model's basement densities are addressed by the basement grid's cells.
         const bool base_density = base.inside && base.col <= output.grid.NX && base.row <= output.grid.NY &&
-                                  output.grid.NX >= 0 && output.grid.NY >= 0 && output.BASEMENT.size() >= output.plane();
+                                  output.grid.NX >= 0 && output.grid.NY >= 0 &&
+                                  output.BASEMENT.size() >= output.plane();
 
         for (int32_t J = 1; J <= line.NY; ++J) {
             const float zsec = line.ZE - (static_cast<float>(J) - 0.5f) * line.CELL / settings.depth_stretch;

@@ -29,9 +29,7 @@ struct LayeredModel {
     std::span<const float> PARAMETER;
     std::span<const float> BASEMENT;
 
-    std::size_t plane() const {
-        return static_cast<std::size_t>(grid.NX + 1) * static_cast<std::size_t>(grid.NY + 1);
-    }
+    std::size_t plane() const { return static_cast<std::size_t>(grid.NX + 1) * static_cast<std::size_t>(grid.NY + 1); }
     std::size_t at(int32_t i, int32_t j) const {
         return static_cast<std::size_t>(i) + static_cast<std::size_t>(grid.NX + 1) * static_cast<std::size_t>(j);
     }
@@ -66,13 +64,13 @@ struct LayeredSectionLine {
 };
 
 struct LayeredSettings {
-    int32_t IMODE = 0;              // 0: every node has NLAYER interfaces, layer k has index k
+    int32_t IMODE = 0;               // 0: every node has NLAYER interfaces, layer k has index k
     bool spline_interfaces = false;  // interface elevations from spline profiles along the line
     int32_t colour_scheme = 0;       // 0: palette index by layer; otherwise by density
     float depth_stretch = 1;
-    int32_t background_flag = 0;     // passed through; nothing reads it
+    int32_t background_flag = 0;  // passed through; nothing reads it
     bool output_model_section = false;
-    float surface = 0;               // GRAVITY_ZSURF
+    float surface = 0;  // GRAVITY_ZSURF
     float background_density = 0;
     float colour_min = 0, colour_max = 1;
     int32_t palette_layers = 0;  // MODEL_NLAYER

@@ -101,7 +101,6 @@ DrapedPoint CALCULATE_OBLIQUE_TOPO(double GV, double YPOS, const BlockModel& m, 
         if (std::fabs(ZM) < close || std::fabs(XE - XS) < 1.0) break;
         if (ZS * ZM < 0.0) {
             XE = XM;
-            ZE = ZM;
         } else {
             XS = XM;
             ZS = ZM;

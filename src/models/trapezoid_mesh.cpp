@@ -19,7 +19,9 @@ bool TrapezoidMesh::searchable() const {
            y_range.size() >= 4 * static_cast<std::size_t>(MY + 1);
 }
 
-bool TrapezoidMesh::needs_table() const { return !(*EPS > 0.0) || (line(1, 1, 1, 1) == 0.0 && line(1, 1, 1, 2) == 0.0); }
+bool TrapezoidMesh::needs_table() const {
+    return !(*EPS > 0.0) || (line(1, 1, 1, 1) == 0.0 && line(1, 1, 1, 2) == 0.0);
+}
 
 void CNVTRAPEZOID(const TrapezoidMesh& mesh) {
     const int32_t MX = mesh.MX, MY = mesh.MY;

@@ -27,14 +27,16 @@ struct TrapezoidMesh {
         return nodes[index(i, j) + node_count() * static_cast<std::size_t>(plane - 1)];
     }
     double& line(int32_t i, int32_t j, int32_t edge, int32_t term) const {
-        return coefficients[index(i, j) +
-                            node_count() * (static_cast<std::size_t>(edge - 1) + 2 * static_cast<std::size_t>(term - 1))];
+        return coefficients[index(i, j) + node_count() * (static_cast<std::size_t>(edge - 1) +
+                                                          2 * static_cast<std::size_t>(term - 1))];
     }
     double xr(int32_t i, int32_t column) const {
-        return x_range[static_cast<std::size_t>(i - 1) + static_cast<std::size_t>(MX + 1) * static_cast<std::size_t>(column - 1)];
+        return x_range[static_cast<std::size_t>(i - 1) +
+                       static_cast<std::size_t>(MX + 1) * static_cast<std::size_t>(column - 1)];
     }
     double yr(int32_t j, int32_t column) const {
-        return y_range[static_cast<std::size_t>(j - 1) + static_cast<std::size_t>(MY + 1) * static_cast<std::size_t>(column - 1)];
+        return y_range[static_cast<std::size_t>(j - 1) +
+                       static_cast<std::size_t>(MY + 1) * static_cast<std::size_t>(column - 1)];
     }
     std::size_t node_count() const { return static_cast<std::size_t>(MX + 1) * static_cast<std::size_t>(MY + 1); }
     std::size_t index(int32_t i, int32_t j) const {

@@ -69,28 +69,36 @@ std::vector<ModeCase> mode_cases() {
              c.IZPOS = 3;
              grid(c, 2, 9.5f, 78, 7.5f);
          },
-         [](const SectionCall&, double x, double y, bool) { return Point{x, y, 75}; }},
+         [](const SectionCall&, double x, double y, bool) {
+             return Point{x, y, 75};
+         }},
         {"vertical along y",
          [&](SectionCall& c) {
              c.ISECT = 0;
              c.IXPOS = 4;
              grid(c, 2, 7.5f, 94, 5);
          },
-         [](const SectionCall&, double s, double z, bool) { return Point{35, s, z}; }},
+         [](const SectionCall&, double s, double z, bool) {
+             return Point{35, s, z};
+         }},
         {"vertical along x",
          [&](SectionCall& c) {
              c.ISECT = 1;
              c.IYPOS = 5;
              grid(c, 2, 9.5f, 94, 5);
          },
-         [](const SectionCall&, double s, double z, bool) { return Point{s, 45, z}; }},
+         [](const SectionCall&, double s, double z, bool) {
+             return Point{s, 45, z};
+         }},
         {"above the topography",
          [&](SectionCall& c) {
              c.ISECT = 3;
              c.TOPODIST = -40;
              grid(c, 2, 9.5f, 78, 7.5f);
          },
-         [](const SectionCall&, double x, double y, bool) { return Point{x, y, terrain(x, y) - 40}; }},
+         [](const SectionCall&, double x, double y, bool) {
+             return Point{x, y, terrain(x, y) - 40};
+         }},
         {"hung along y",
          [&](SectionCall& c) {
              c.ISECT = 10;
@@ -98,7 +106,9 @@ std::vector<ModeCase> mode_cases() {
              c.TOPOBASE = 100;
              grid(c, 2, 7.5f, 95, 3.5f);
          },
-         [](const SectionCall&, double s, double e, bool) { return Point{35, s, e - terrain(35, s) + 100}; }},
+         [](const SectionCall&, double s, double e, bool) {
+             return Point{35, s, e - terrain(35, s) + 100};
+         }},
         {"hung along x",
          [&](SectionCall& c) {
              c.ISECT = 11;
@@ -106,7 +116,9 @@ std::vector<ModeCase> mode_cases() {
              c.TOPOBASE = 100;
              grid(c, 2, 9.5f, 95, 3.5f);
          },
-         [](const SectionCall&, double s, double e, bool) { return Point{s, 45, e - terrain(s, 45) + 100}; }},
+         [](const SectionCall&, double s, double e, bool) {
+             return Point{s, 45, e - terrain(s, 45) + 100};
+         }},
         {"stretched along y",
          [&](SectionCall& c) {
              c.ISECT = 20;
@@ -114,7 +126,9 @@ std::vector<ModeCase> mode_cases() {
              c.TOPOSTRETCHRANGE = 60;
              grid(c, 2, 7.5f, 95, 7.5f);
          },
-         [](const SectionCall&, double s, double e, bool) { return Point{35, s, stretched(e, terrain(35, s))}; }},
+         [](const SectionCall&, double s, double e, bool) {
+             return Point{35, s, stretched(e, terrain(35, s))};
+         }},
         {"stretched along x",
          [&](SectionCall& c) {
              c.ISECT = 21;
@@ -122,7 +136,9 @@ std::vector<ModeCase> mode_cases() {
              c.TOPOSTRETCHRANGE = 60;
              grid(c, 2, 9.5f, 95, 7.5f);
          },
-         [](const SectionCall&, double s, double e, bool) { return Point{s, 45, stretched(e, terrain(s, 45))}; }},
+         [](const SectionCall&, double s, double e, bool) {
+             return Point{s, 45, stretched(e, terrain(s, 45))};
+         }},
         {"hung plan",
          [&](SectionCall& c) {
              c.ISECT = 12;
@@ -149,14 +165,18 @@ std::vector<ModeCase> mode_cases() {
              c.TOPODIST = -33;
              grid(c, 2, 9.5f, 78, 7.5f);
          },
-         [](const SectionCall&, double x, double y, bool) { return Point{x, y, 67}; }},
+         [](const SectionCall&, double x, double y, bool) {
+             return Point{x, y, 67};
+         }},
         {"below the model top, second code",
          [&](SectionCall& c) {
              c.ISECT = 23;
              c.TOPODIST = -33;
              grid(c, 2, 9.5f, 78, 7.5f);
          },
-         [](const SectionCall&, double x, double y, bool) { return Point{x, y, 67}; }},
+         [](const SectionCall&, double x, double y, bool) {
+             return Point{x, y, 67};
+         }},
         {"oblique",
          [&](SectionCall& c) {
              c.ISECT = 4;
@@ -406,7 +426,7 @@ TEST(BlockSection, RefusalsWriteNothing) {
         int32_t isect, ixpos, iypos, izpos, itrap;
     };
     const Refusal refusals[] = {
-        {0, 0, 1, 1, 0},  {0, 11, 1, 1, 0}, {0, -1, 1, 1, 0}, {1, 1, 0, 1, 0},  {1, 1, 9, 1, 0},
+        {0, 0, 1, 1, 0},  {0, 11, 1, 1, 0}, {0, -1, 1, 1, 0}, {1, 1, 0, 1, 0},   {1, 1, 9, 1, 0},
         {2, 1, 1, 0, 0},  {2, 1, 1, 7, 0},  {10, 0, 1, 1, 0}, {20, 11, 1, 1, 0}, {11, 1, 0, 1, 0},
         {21, 1, 9, 1, 0}, {13, 1, 1, 0, 1}, {23, 1, 1, 7, 1}, {3, 1, 1, 0, 1},
     };

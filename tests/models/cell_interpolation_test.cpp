@@ -97,14 +97,14 @@ TEST(CellInterpolation, BoundsAndEdges) {
         bool has_value;
     };
     const Case cases[] = {
-        {Kind::trilinear, 1, 0.0, 25, -20, true},      // on a bound of the core
+        {Kind::trilinear, 1, 0.0, 25, -20, true},       // on a bound of the core
         {Kind::trilinear, 1, -0.0005, 25, -20, false},  // just outside
         {Kind::tricubic, 1, -0.0005, 25, -20, true},    // within the tricubic's widening
         {Kind::tricubic, 1, -0.002, 25, -20, false},
-        {Kind::trilinear, 0, 60.0, 25, -20, false},     // on the last x node
-        {Kind::trilinear, 0, 30.0, 25, 0.0, false},     // on the top node
-        {Kind::trilinear, 0, 30.0, 25, -40.0, true},    // on the bottom node
-        {Kind::tricubic, 0, 75.0, 25, -20, true},       // beyond the nodes: the edge cell
+        {Kind::trilinear, 0, 60.0, 25, -20, false},   // on the last x node
+        {Kind::trilinear, 0, 30.0, 25, 0.0, false},   // on the top node
+        {Kind::trilinear, 0, 30.0, 25, -40.0, true},  // on the bottom node
+        {Kind::tricubic, 0, 75.0, 25, -20, true},     // beyond the nodes: the edge cell
     };
     for (const Case& c : cases) {
         const Interpolated r = interpolate(c.kind, m, 1, c.clip, c.x, c.y, c.z);

@@ -31,7 +31,8 @@ struct Layered {
         basement.assign(plane, 0.0f);
     }
     std::size_t at(int32_t i, int32_t j, int32_t k = 0) const {
-        return static_cast<std::size_t>(i) + static_cast<std::size_t>(nx + 1) * (j + static_cast<std::size_t>(ny + 1) * k);
+        return static_cast<std::size_t>(i) +
+               static_cast<std::size_t>(nx + 1) * (j + static_cast<std::size_t>(ny + 1) * k);
     }
     double x(int32_t i) const { return xmin + (i - 0.5) * dx; }
     double y(int32_t j) const { return ymin + (j - 0.5) * dy; }
@@ -42,8 +43,16 @@ struct Layered {
     }
     // The parameter vector of an input model.
     std::vector<float> pars(bool model, bool base, bool layer) const {
-        return {model ? 1.0f : 0.0f, base ? 1.0f : 0.0f, layer ? 1.0f : 0.0f, static_cast<float>(nx), static_cast<float>(ny),
-                xmin, dx, ymin, dy, static_cast<float>(nlayer)};
+        return {model ? 1.0f : 0.0f,
+                base ? 1.0f : 0.0f,
+                layer ? 1.0f : 0.0f,
+                static_cast<float>(nx),
+                static_cast<float>(ny),
+                xmin,
+                dx,
+                ymin,
+                dy,
+                static_cast<float>(nlayer)};
     }
 };
 
@@ -78,8 +87,12 @@ struct LayeredCall {
                 o.basement.data(), &basement_xmin, &basement_dx, &basement_nx, &basement_ymin, &basement_dy,
                 &basement_ny, gen_pars.data(), &MODEL_NLAYER, value.data(), index.data(), &ierr);
     }
-    float v(int32_t I, int32_t J) const { return value[static_cast<std::size_t>(I) + static_cast<std::size_t>(NX + 1) * J]; }
-    int16_t c(int32_t I, int32_t J) const { return index[static_cast<std::size_t>(I) + static_cast<std::size_t>(NX + 1) * J]; }
+    float v(int32_t I, int32_t J) const {
+        return value[static_cast<std::size_t>(I) + static_cast<std::size_t>(NX + 1) * J];
+    }
+    int16_t c(int32_t I, int32_t J) const {
+        return index[static_cast<std::size_t>(I) + static_cast<std::size_t>(NX + 1) * J];
+    }
     float xsec(int32_t I) const { return XS + (static_cast<float>(I) - 0.5f) * DY * CELL; }
     float ysec(int32_t I) const { return YS - (static_cast<float>(I) - 0.5f) * DX * CELL; }
     float zsec(int32_t J) const { return ZE - (static_cast<float>(J) - 0.5f) * CELL / gen_pars[3]; }
@@ -128,8 +141,10 @@ TEST(LayeredSection, DippingLayersAtEveryHeading) {
                     if (spline) {
                         iface[k] = plane(k, x, y);
                     } else {
-                        const auto col = static_cast<int32_t>((call.xsec(I) - call.regional.xmin) / call.regional.dx) + 1;
-                        const auto row = static_cast<int32_t>((call.ysec(I) - call.regional.ymin) / call.regional.dy) + 1;
+                        const auto col =
+                            static_cast<int32_t>((call.xsec(I) - call.regional.xmin) / call.regional.dx) + 1;
+                        const auto row =
+                            static_cast<int32_t>((call.ysec(I) - call.regional.ymin) / call.regional.dy) + 1;
                         iface[k] = plane(k, call.regional.x(col), call.regional.y(row));
                     }
                 }
@@ -140,7 +155,8 @@ TEST(LayeredSection, DippingLayersAtEveryHeading) {
                         ASSERT_EQ(call.v(I, J), null_value) << I << ", " << J;
                         ASSERT_EQ(call.c(I, J), 0);
                     } else {
-                        ASSERT_EQ(call.v(I, J), call.regional.parameter[static_cast<std::size_t>(layer)]) << I << ", " << J;
+                        ASSERT_EQ(call.v(I, J), call.regional.parameter[static_cast<std::size_t>(layer)])
+                            << I << ", " << J;
                         ASSERT_EQ(call.c(I, J), layer + 1);
                     }
                     ++checked;
@@ -158,7 +174,8 @@ TEST(LayeredSection, ColumnsOfTheCall) {
         std::vector<int32_t> written;
     };
     const Case cases[] = {
-        {3, 9, 3, {3, 6, 9}}, {3, 8, 3, {3, 6}}, {9, 3, 1, {}}, {3, 9, 0, {}}, {-4, 2, 2, {0, 2}}, {22, 17, -2, {20, 18}},
+        {3, 9, 3, {3, 6, 9}}, {3, 8, 3, {3, 6}},  {9, 3, 1, {}},
+        {3, 9, 0, {}},        {-4, 2, 2, {0, 2}}, {22, 17, -2, {20, 18}},
     };
     for (const Case& c : cases) {
         LayeredCall call;
@@ -227,8 +244,8 @@ TEST(LayeredSection, OutputModelSectionAndBasementGrid) {
     call.basement_dx = call.basement_dy = 10;
     call.basement_nx = 3;
     call.basement_ny = 4;
-    call.gen_pars[4] = 1;   // output-model section
-    call.gen_pars[2] = 1;   // palette by density
+    call.gen_pars[4] = 1;  // output-model section
+    call.gen_pars[2] = 1;  // palette by density
     call.XS = 0;
     call.YS = 15;
     call.CELL = 2;
@@ -236,10 +253,10 @@ TEST(LayeredSection, OutputModelSectionAndBasementGrid) {
     call.NY = 20;
     call.run();
     // Column 3 (x = 5): the output layers down to the basement interface at -40.
-    EXPECT_EQ(call.v(3, 3), 2.1f);   // z -10
-    EXPECT_EQ(call.v(3, 7), 2.1f);   // z -26
-    EXPECT_EQ(call.v(3, 12), 2.6f);  // z -46: at or below the basement interface, its parameter
-    EXPECT_EQ(call.v(3, 1), null_value);  // z -2, above the top at -5
+    EXPECT_EQ(call.v(3, 3), 2.1f);         // z -10
+    EXPECT_EQ(call.v(3, 7), 2.1f);         // z -26
+    EXPECT_EQ(call.v(3, 12), 2.6f);        // z -46: at or below the basement interface, its parameter
+    EXPECT_EQ(call.v(3, 1), null_value);   // z -2, above the top at -5
     EXPECT_EQ(call.c(3, 3), 10 + 1 + 81);  // step 81 of the density ramp over 1..4
     // Column 13 (x = 25, flags 0): the basement grid's density fills from the surface down.
     EXPECT_EQ(call.v(13, 1), null_value);
@@ -256,8 +273,8 @@ TEST(LayeredSection, RampStepsAndLayerIndices) {
         float density, low, high;
         int32_t step;
     };
-    const Case cases[] = {{1.0f, 1, 4, 1}, {0.5f, 1, 4, 1}, {4.0f, 1, 4, 220}, {2.5f, 1, 4, 110}, {2.0f, 3, 3, 1},
-                          {3.5f, 3, 3, 220}};
+    const Case cases[] = {{1.0f, 1, 4, 1},   {0.5f, 1, 4, 1}, {4.0f, 1, 4, 220},
+                          {2.5f, 1, 4, 110}, {2.0f, 3, 3, 1}, {3.5f, 3, 3, 220}};
     for (const Case& c : cases) {
         LayeredCall call;
         call.regional = Layered(0, 10, 2, 0, 2, 1);
@@ -296,7 +313,7 @@ TEST(LayeredSection, RampStepsAndLayerIndices) {
     EXPECT_EQ(call.v(1, 5), null_value);  // z -4.5 above the top at -10
     EXPECT_EQ(call.v(1, 15), 5.0f);       // layer 1 has index 0
     EXPECT_EQ(call.c(1, 15), 1);
-    EXPECT_EQ(call.v(1, 25), 7.0f);       // below the second interface: the deepest layer's density
+    EXPECT_EQ(call.v(1, 25), 7.0f);  // below the second interface: the deepest layer's density
 }
 
 // The input-model section with the local model on: outside the local grid but inside the

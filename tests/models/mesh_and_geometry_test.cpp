@@ -28,7 +28,8 @@ struct SquareMesh : TestMesh {
         return {ix, iy};
     }
     double& node(int32_t i, int32_t j, int32_t plane) {
-        return nodes[static_cast<std::size_t>(i - 1) + 5 * static_cast<std::size_t>(j - 1) + 25 * static_cast<std::size_t>(plane - 1)];
+        return nodes[static_cast<std::size_t>(i - 1) + 5 * static_cast<std::size_t>(j - 1) +
+                     25 * static_cast<std::size_t>(plane - 1)];
     }
     double line(int32_t i, int32_t j, int32_t edge, int32_t term) const {
         return coeff[static_cast<std::size_t>(i - 1) + 5 * static_cast<std::size_t>(j - 1) +
@@ -80,7 +81,10 @@ TEST(TrapezoidMesh, ToleranceAndEdgesOfNoLength) {
         double corner;
         double low, high;
     };
-    const Case cases[] = {{1000, 1e-14, 1e-12}, {1e6, 1e-11, 1e-9}, {1e20, 1000, 1000}, {0, std::numeric_limits<double>::denorm_min(), 1e-322}};
+    const Case cases[] = {{1000, 1e-14, 1e-12},
+                          {1e6, 1e-11, 1e-9},
+                          {1e20, 1000, 1000},
+                          {0, std::numeric_limits<double>::denorm_min(), 1e-322}};
     for (const Case& c : cases) {
         SquareMesh mesh;
         mesh.node(1, 1, 1) = mesh.node(1, 1, 2) = 0;

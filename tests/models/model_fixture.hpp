@@ -34,18 +34,21 @@ struct TestModel {
         topo.assign(static_cast<std::size_t>(mx + 1) * (my + 1), 0.0f);
     }
     float& cell(int32_t i, int32_t j, int32_t k) {
-        return sus[static_cast<std::size_t>(i - 1) + static_cast<std::size_t>(MX) * ((j - 1) + static_cast<std::size_t>(MY) * (k - 1))];
+        return sus[static_cast<std::size_t>(i - 1) +
+                   static_cast<std::size_t>(MX) * ((j - 1) + static_cast<std::size_t>(MY) * (k - 1))];
     }
     // Every cell takes f at its centre.
     void fill(const std::function<double(double, double, double)>& f) {
         for (int32_t k = 1; k <= MZ; ++k)
             for (int32_t j = 1; j <= MY; ++j)
-                for (int32_t i = 1; i <= MX; ++i) cell(i, j, k) = static_cast<float>(f(xmid[i - 1], ymid[j - 1], zmid[k - 1]));
+                for (int32_t i = 1; i <= MX; ++i)
+                    cell(i, j, k) = static_cast<float>(f(xmid[i - 1], ymid[j - 1], zmid[k - 1]));
     }
     void topography(const std::function<double(double, double)>& f) {
         for (int32_t j = 0; j <= MY; ++j)
             for (int32_t i = 0; i <= MX; ++i)
-                topo[static_cast<std::size_t>(i) + static_cast<std::size_t>(MX + 1) * j] = static_cast<float>(f(xnode[i], ynode[j]));
+                topo[static_cast<std::size_t>(i) + static_cast<std::size_t>(MX + 1) * j] =
+                    static_cast<float>(f(xnode[i], ynode[j]));
     }
 };
 
@@ -137,7 +140,9 @@ struct SectionCall {
         return ierr;
     }
     // The value of node (I, J) as scanned: column I from the left, row J from the top.
-    float node(int32_t I, int32_t J) const { return gval[static_cast<std::size_t>(I - 1) + static_cast<std::size_t>(NX) * (NY - J)]; }
+    float node(int32_t I, int32_t J) const {
+        return gval[static_cast<std::size_t>(I - 1) + static_cast<std::size_t>(NX) * (NY - J)];
+    }
     double xsec(int32_t I) const { return static_cast<double>(XMIN) + (I - 0.5) * static_cast<double>(XCELL); }
     double ysec(int32_t J) const { return static_cast<double>(YMAX) - (J - 0.5) * static_cast<double>(YCELL); }
 };

@@ -74,13 +74,16 @@ struct DepthGrid {
     explicit DepthGrid(F f) {
         for (int32_t j = 1; j <= NY; ++j)
             for (int32_t i = 1; i <= NX; ++i)
-                z[static_cast<std::size_t>(i + (NX + 1) * j)] = static_cast<float>(f(10 + (i - 0.5) * 2, 20 + (j - 0.5) * 2));
+                z[static_cast<std::size_t>(i + (NX + 1) * j)] =
+                    static_cast<float>(f(10 + (i - 0.5) * 2, 20 + (j - 0.5) * 2));
     }
     float at(float x, float y) const { return models::INTERP_DEPTH(x, y, 10, 2, 20, 2, NX, NY, z); }
 };
 
 TEST(DepthInterpolation, BiquadraticDataInsideAndClampedOutside) {
-    auto f = [](double x, double y) { return 3 + 0.5 * x - 0.25 * y + 0.1 * x * y - 0.05 * x * x + 0.02 * x * x * y * y / 100; };
+    auto f = [](double x, double y) {
+        return 3 + 0.5 * x - 0.25 * y + 0.1 * x * y - 0.05 * x * x + 0.02 * x * x * y * y / 100;
+    };
     const DepthGrid grid(f);
     for (const float x : {10.0f, 11.0f, 13.7f, 17.2f, 20.0f})
         for (const float y : {20.0f, 21.0f, 24.4f, 28.0f}) {
