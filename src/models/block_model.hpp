@@ -30,7 +30,7 @@ struct BlockModel {
     }
     float topo(int32_t i, int32_t j) const {
         return TOPO[static_cast<std::size_t>(i - 1) +
-                    static_cast<std::size_t>(MX + 1) * static_cast<std::size_t>(j - 1)];
+                    (static_cast<std::size_t>(MX) + 1) * static_cast<std::size_t>(j - 1)];
     }
     double x(int32_t i) const { return XNODE[static_cast<std::size_t>(i - 1)]; }
     double y(int32_t j) const { return YNODE[static_cast<std::size_t>(j - 1)]; }

@@ -51,8 +51,8 @@ bool in_range(int32_t v, int32_t high) { return v >= 1 && v <= high; }
 
 // The entry checks: -1 and nothing written.
 void check(const SectionGrid& grid, const BlockModel& model, const SectionMode& mode, bool with_mesh) {
-    require(grid.NX >= 1 && grid.NY >= 1 && model.has_cells() && model.padding_fits() &&
-            model.TOPO.size() >= static_cast<std::size_t>(model.MX + 1) * static_cast<std::size_t>(model.MY + 1));
+    require(grid.NX >= 1 && grid.NY >= 1 && model.has_cells() && model.padding_fits() && !model.TOPO.empty() &&
+            model.TOPO.size() >= (static_cast<std::size_t>(model.MX) + 1) * (static_cast<std::size_t>(model.MY) + 1));
     const int32_t s = mode.ISECT;
     if (s == sm::along_y) require(in_range(mode.IXPOS, model.MX));
     if (s == sm::along_x) require(in_range(mode.IYPOS, model.MY));

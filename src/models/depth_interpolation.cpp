@@ -15,7 +15,8 @@ namespace {
 // The cell along one axis (1..cells) and the offset from its centre in cells, with the
 // stencil centre moved one cell inward at the edges.
 int32_t cell_of(float s, float edge, float size, int32_t cells) {
-    const int64_t n = truncated<int64_t>(static_cast<double>((s - edge) / size)) + 1;
+    const double q = static_cast<double>((s - edge) / size);
+    const int64_t n = truncated<int64_t>(std::clamp(q, -2.0, cells + 2.0)) + 1;  // NaN: cell 1
     return static_cast<int32_t>(std::clamp<int64_t>(n, 1, cells));
 }
 
@@ -48,7 +49,7 @@ float INTERP_DEPTH(float XS, float YS, float XMIN, float DX, float YMIN, float D
     if (NX < 1 || NY < 1 || !size || ZARR.size() < *size) return null_value;
     auto z = [&](int32_t i, int32_t j) {
         return ZARR[static_cast<std::size_t>(std::clamp(i, 1, NX)) +
-                    static_cast<std::size_t>(NX + 1) * static_cast<std::size_t>(std::clamp(j, 1, NY))];
+                    (static_cast<std::size_t>(NX) + 1) * static_cast<std::size_t>(std::clamp(j, 1, NY))];
     };
     const bool inside = YS >= YMIN && XS >= XMIN && XS <= XMIN + static_cast<float>(NX) * DX &&
                         YS <= YMIN + static_cast<float>(NY) * DY;

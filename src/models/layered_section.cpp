@@ -33,8 +33,9 @@ GridCell locate(const LayeredGrid& g, float x, float y) {
     const float qx = (x - g.XMIN) / g.DX;
     const float qy = (y - g.YMIN) / g.DY;
     if (std::isnan(qx) || std::isnan(qy)) return cell;
-    const int64_t col = truncated<int64_t>(qx) + 1;
-    const int64_t row = truncated<int64_t>(qy) + 1;
+    // Quotients far beyond the grid are held just beyond it before they become indices.
+    const int64_t col = truncated<int64_t>(std::clamp(static_cast<double>(qx), -2.0, g.NX + 2.0)) + 1;
+    const int64_t row = truncated<int64_t>(std::clamp(static_cast<double>(qy), -2.0, g.NY + 2.0)) + 1;
     if (row >= 1 && row <= g.NY && col >= 1 && col <= g.NX) {
         cell.inside = true;
         cell.col = static_cast<int32_t>(col);
@@ -102,7 +103,7 @@ private:
     }
     void store(int32_t I, int32_t J, float value, int16_t index) {
         const std::size_t at =
-            static_cast<std::size_t>(I) + static_cast<std::size_t>(line_.NX + 1) * static_cast<std::size_t>(J);
+            static_cast<std::size_t>(I) + (static_cast<std::size_t>(line_.NX) + 1) * static_cast<std::size_t>(J);
         values_[at] = value;
         indices_[at] = index;
     }
@@ -205,8 +206,7 @@ std::optional<int32_t> LYR2GRD_INT(const LayeredSectionLine& line, const Layered
         const GridCell base = locate(basement, xsec, ysec);
         // The output model's basement densities are addressed by the basement grid's cells.
         const bool base_density = base.inside && base.col <= output.grid.NX && base.row <= output.grid.NY &&
-                                  output.grid.NX >= 0 && output.grid.NY >= 0 &&
-                                  output.BASEMENT.size() >= output.plane();
+                                  !output.BASEMENT.empty() && output.BASEMENT.size() >= output.plane();
 
         for (int32_t J = 1; J <= line.NY; ++J) {
             const float zsec = line.ZE - (static_cast<float>(J) - 0.5f) * line.CELL / settings.depth_stretch;

@@ -29,15 +29,18 @@ struct LayeredModel {
     std::span<const float> PARAMETER;
     std::span<const float> BASEMENT;
 
-    std::size_t plane() const { return static_cast<std::size_t>(grid.NX + 1) * static_cast<std::size_t>(grid.NY + 1); }
+    std::size_t plane() const {
+        return (static_cast<std::size_t>(grid.NX) + 1) * (static_cast<std::size_t>(grid.NY) + 1);
+    }
     std::size_t at(int32_t i, int32_t j) const {
-        return static_cast<std::size_t>(i) + static_cast<std::size_t>(grid.NX + 1) * static_cast<std::size_t>(j);
+        return static_cast<std::size_t>(i) + (static_cast<std::size_t>(grid.NX) + 1) * static_cast<std::size_t>(j);
     }
     // Nodes in both directions and a basement array for them.
-    bool has_nodes() const { return grid.NX >= 1 && grid.NY >= 1 && BASEMENT.size() >= plane(); }
+    bool has_nodes() const { return grid.NX >= 1 && grid.NY >= 1 && !BASEMENT.empty() && BASEMENT.size() >= plane(); }
     // Nodes, interfaces and every array they need: the model can take part.
     bool usable() const {
-        return has_nodes() && NLAYER >= 1 && FLAGS.size() >= plane() &&
+        return has_nodes() && NLAYER >= 1 && !FLAGS.empty() && !DEPTH.empty() && !LAYER_INDEX.empty() &&
+               !PARAMETER.empty() && FLAGS.size() >= plane() &&
                DEPTH.size() / plane() >= static_cast<std::size_t>(NLAYER) + 1 &&
                LAYER_INDEX.size() / plane() >= static_cast<std::size_t>(NLAYER) + 1 &&
                PARAMETER.size() >= static_cast<std::size_t>(NLAYER) + 1;

@@ -9,14 +9,16 @@
 namespace zoradid::models {
 
 bool TrapezoidMesh::has_table() const {
-    return MX >= 1 && MY >= 1 && EPS != nullptr && coefficients.size() >= 6 * node_count();
+    // Sizes are compared only with arrays that exist, so that no product of counts can wrap.
+    return MX >= 1 && MY >= 1 && EPS != nullptr && !coefficients.empty() && coefficients.size() >= 6 * node_count();
 }
 
-bool TrapezoidMesh::sized() const { return has_table() && nodes.size() >= 2 * node_count(); }
+bool TrapezoidMesh::sized() const { return has_table() && !nodes.empty() && nodes.size() >= 2 * node_count(); }
 
 bool TrapezoidMesh::searchable() const {
-    return sized() && x_range.size() >= 4 * static_cast<std::size_t>(MX + 1) &&
-           y_range.size() >= 4 * static_cast<std::size_t>(MY + 1);
+    return sized() && !x_range.empty() && !y_range.empty() &&
+           x_range.size() >= 4 * (static_cast<std::size_t>(MX) + 1) &&
+           y_range.size() >= 4 * (static_cast<std::size_t>(MY) + 1);
 }
 
 bool TrapezoidMesh::needs_table() const {

@@ -32,15 +32,15 @@ struct TrapezoidMesh {
     }
     double xr(int32_t i, int32_t column) const {
         return x_range[static_cast<std::size_t>(i - 1) +
-                       static_cast<std::size_t>(MX + 1) * static_cast<std::size_t>(column - 1)];
+                       (static_cast<std::size_t>(MX) + 1) * static_cast<std::size_t>(column - 1)];
     }
     double yr(int32_t j, int32_t column) const {
         return y_range[static_cast<std::size_t>(j - 1) +
-                       static_cast<std::size_t>(MY + 1) * static_cast<std::size_t>(column - 1)];
+                       (static_cast<std::size_t>(MY) + 1) * static_cast<std::size_t>(column - 1)];
     }
-    std::size_t node_count() const { return static_cast<std::size_t>(MX + 1) * static_cast<std::size_t>(MY + 1); }
+    std::size_t node_count() const { return (static_cast<std::size_t>(MX) + 1) * (static_cast<std::size_t>(MY) + 1); }
     std::size_t index(int32_t i, int32_t j) const {
-        return static_cast<std::size_t>(i - 1) + static_cast<std::size_t>(MX + 1) * static_cast<std::size_t>(j - 1);
+        return static_cast<std::size_t>(i - 1) + (static_cast<std::size_t>(MX) + 1) * static_cast<std::size_t>(j - 1);
     }
     // Whether the arrays hold what MX and MY promise: the table and EPS; with the nodes; with
     // the bracketing tables too.
