@@ -9,6 +9,7 @@
 #include "reading/import/row_source.hpp"
 #include "reading/import/stored_values.hpp"
 #include "reading/import/value_rules.hpp"
+#include "reading/record_offset.hpp"
 #include "reading/vulcan_decoder.hpp"
 #include "zoradid32/failure.hpp"
 
@@ -72,7 +73,8 @@ public:
         const int64_t n = columns_;
         switch (layout_) {
             case Layout::band_interleaved:
-                read(igr_.data_offset + (j * igr_.bands + igr_.band - 1) * record_length_,
+                // Bands of a row follow each other; far beyond the file is where no 64 bits reach.
+                read(record_offset(igr_.data_offset, j * igr_.bands + igr_.band - 1, record_length_),
                      import_status::record_read_failed);
                 decode_band_interleaved(values);
                 return;

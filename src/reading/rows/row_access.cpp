@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <limits>
 #include <optional>
 #include <vector>
 
 #include "reading/native_grid.hpp"
+#include "reading/record_offset.hpp"
 #include "zoradid32/byte_view.hpp"
 
 namespace zoradid::reading {
@@ -15,14 +15,6 @@ namespace {
 
 constexpr int64_t derivative_header_size = 512;
 constexpr int64_t max_record_bytes = 81920;  // longest byte raster record of the interface
-
-// start + index x length, or a place beyond any file when that does not fit in 64 bits
-// (all three are at least 0).
-int64_t record_offset(int64_t start, int64_t index, int64_t length) {
-    constexpr int64_t beyond = std::numeric_limits<int64_t>::max();
-    if (length > 0 && index > (beyond - start) / length) return beyond;
-    return start + index * length;
-}
 
 // A row the file does not hold is a failure while it lies within the rows the descriptor
 // counts; beyond them it is read as far as the file goes and passes.

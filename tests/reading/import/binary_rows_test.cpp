@@ -117,6 +117,18 @@ TEST(BinaryRows, BandInterleavedReadsTheChosenBand) {
     d.ints.bands = 3;
     d.ints.band = 4;  // no such band
     EXPECT_EQ(run_import(dir.file("s.ers"), dir.file("w.grd"), d), -1);
+
+    // Counts whose record places lie beyond what 64 bits address: the southern row alone is
+    // kept, so the first record sought is the last, and it is beyond the file.
+    dir.write("b", std::string(4096, '\0'));
+    dir.write("b.ers", "");
+    d = described(format_er_mapper, 4096, 1 << 19);
+    er_mapper(5)(d);  // 8-byte reals: records of 32 KiB
+    d.ints.bands = 1 << 30;
+    d.ints.band = 1;
+    Window south;
+    south.y_max = 5;
+    EXPECT_EQ(run_import(dir.file("b.ers"), dir.file("w.grd"), d, south), -3000);
 }
 
 TEST(BinaryRows, FloatRowLayouts) {
