@@ -15,7 +15,7 @@ define need
 endef
 
 tools:
-	$(call need,g++ cmake ninja-build libgtest-dev libgmock-dev python3)
+	$(call need,g++ cmake ninja-build libgtest-dev libgmock-dev python3 locales)
 
 tools-dll: tools
 	@dpkg --print-foreign-architectures | grep -q i386 || { echo "adding the i386 architecture for Wine"; $(SUDO) dpkg --add-architecture i386; $(SUDO) apt-get update -qq; }

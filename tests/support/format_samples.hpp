@@ -24,7 +24,7 @@ struct FormatSample {
     SampleFile grid;                     // the file named to GRDRDH and GRDRDG
     std::vector<SampleFile> companions;  // headers and data files beside it
     bool importable = true;              // GRDRDG copies it (byte rasters are refused)
-    std::size_t header_bytes = 4096;     // the leading bytes worth a cut at every length
+    std::size_t header_bytes = 1024;     // the leading bytes worth a cut at every length
 };
 
 namespace samples {

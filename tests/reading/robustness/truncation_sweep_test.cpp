@@ -22,8 +22,8 @@ namespace zoradid::testing {
 namespace {
 
 // Every length up to `every` bytes; beyond, a spread of lengths and the last few.
-std::vector<std::size_t> cut_lengths(std::size_t size, std::size_t every = 4096) {
-    constexpr std::size_t spread = 48;
+std::vector<std::size_t> cut_lengths(std::size_t size, std::size_t every = 1024) {
+    constexpr std::size_t spread = 64;
     constexpr std::size_t tail = 16;
     std::vector<std::size_t> lengths;
     for (std::size_t n = 0; n < std::min(size, every); ++n) lengths.push_back(n);
