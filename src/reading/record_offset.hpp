@@ -7,11 +7,11 @@
 namespace zoradid::reading {
 
 // The byte at which record `index` (from 0) of `length` bytes lies when the records start at
-// byte `start`: -1 (before the file) when `start` is negative, and the largest offset (beyond
-// any file) when the place does not fit in 64 bits. `index` and `length` are at least 0.
+// byte `start`: -1 (before the file) when any of the three is negative, and the largest offset
+// (beyond any file) when the place does not fit in 64 bits.
 constexpr int64_t record_offset(int64_t start, int64_t index, int64_t length) {
     constexpr int64_t beyond = std::numeric_limits<int64_t>::max();
-    if (start < 0) return -1;
+    if (start < 0 || index < 0 || length < 0) return -1;
     if (length > 0 && index > (beyond - start) / length) return beyond;
     return start + index * length;
 }

@@ -129,6 +129,10 @@ TEST(BinaryRows, BandInterleavedReadsTheChosenBand) {
     Window south;
     south.y_max = 5;
     EXPECT_EQ(run_import(dir.file("b.ers"), dir.file("w.grd"), d, south), -3000);
+    d = described(format_er_mapper, 4096, 1 << 19);
+    er_mapper(5)(d);
+    d.ints.bands = -(1 << 30);  // and a band count below 0 places records before the file
+    EXPECT_EQ(run_import(dir.file("b.ers"), dir.file("w.grd"), d, south), -3000);
 }
 
 TEST(BinaryRows, FloatRowLayouts) {
