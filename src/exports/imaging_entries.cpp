@@ -12,14 +12,15 @@
 #include "imaging/analysis/grid_analysis.hpp"
 #include "imaging/bmp/bitmap_merge.hpp"
 #include "imaging/bmp/bmp_file.hpp"
-#include "imaging/rasters/byte_rasters.hpp"
 #include "imaging/composition/composition.hpp"
 #include "imaging/editing/grid_subset.hpp"
 #include "imaging/editing/polygon_mask.hpp"
 #include "imaging/points/cubic_convolution.hpp"
 #include "imaging/points/point_values.hpp"
+#include "imaging/rasters/byte_rasters.hpp"
 #include "imaging/render/colour_index.hpp"
 #include "imaging/render/grid_renderers.hpp"
+#include "imaging/rows/names.hpp"
 #include "primitives/polygon.hpp"
 #include "zoradid32/zoradid32.h"
 
@@ -96,16 +97,16 @@ void ZORADID_CALL GRDSUN2BMP(const char* GSNAME, int32_t GSNAME_length, const ch
     *IERR = status_of([&] {
         const auto d = Descriptor<float>::load(IGR, RGR);
         const imaging::SunShading shading{{*T1, *T2, *T3, *CMIN, *CMAX}, std::span<const float, 64>(SUN_SX, 64)};
-        imaging::GRDSUN2BMP(
-            {text(GSNAME, GSNAME_length), text(DSNAME, DSNAME_length), text(BMPNAME, BMPNAME_length)}, d.ints,
-            d.reals, *COLDPT, *INVCOL, {*HSTEQU, equalisation_table(CELL)}, display_palette(NUMPAL, COLPAL), shading);
+        imaging::GRDSUN2BMP({text(GSNAME, GSNAME_length), text(DSNAME, DSNAME_length), text(BMPNAME, BMPNAME_length)},
+                            d.ints, d.reals, *COLDPT, *INVCOL, {*HSTEQU, equalisation_table(CELL)},
+                            display_palette(NUMPAL, COLPAL), shading);
     });
 }
 
-void ZORADID_CALL GRD2BMPCOLTAB(const char* GSNAME, int32_t GSNAME_length, const char* BMPNAME,
-                                int32_t BMPNAME_length, const int32_t* IGR, const float* RGR, const int32_t* HSTEQU,
-                                const int32_t* CELL, const int32_t* NUMPAL, const int32_t* COLPAL,
-                                const int32_t* NCOLTAB, const float* COLTAB, int32_t* IERR) {
+void ZORADID_CALL GRD2BMPCOLTAB(const char* GSNAME, int32_t GSNAME_length, const char* BMPNAME, int32_t BMPNAME_length,
+                                const int32_t* IGR, const float* RGR, const int32_t* HSTEQU, const int32_t* CELL,
+                                const int32_t* NUMPAL, const int32_t* COLPAL, const int32_t* NCOLTAB,
+                                const float* COLTAB, int32_t* IERR) {
     *IERR = status_of([&] {
         const auto d = Descriptor<float>::load(IGR, RGR);
         imaging::GRD2BMPCOLTAB({text(GSNAME, GSNAME_length), {}, text(BMPNAME, BMPNAME_length)}, d.ints, d.reals,
@@ -122,7 +123,12 @@ void ZORADID_CALL RAS2BMP(const int32_t* ITYPE, const char* GNAME, int32_t GNAME
                           const int32_t* NUMCOL, const int32_t* COLRGB, int32_t* IERR) {
     *IERR = status_of([&] {
         const auto d = Descriptor<float>::load(IGR, RGR);
-        const imaging::RasterStyle style{*ITYPE,  *NBAND,  *HSTEQU, *COLDPT, *REVCOL, *NUMCOL,
+        const imaging::RasterStyle style{*ITYPE,
+                                         *NBAND,
+                                         *HSTEQU,
+                                         *COLDPT,
+                                         *REVCOL,
+                                         *NUMCOL,
                                          {CLRMAP, 5 * imaging::byte_table_rows},
                                          {COLRGB, 4 * imaging::byte_table_rows}};
         imaging::RAS2BMP(text(GNAME, GNAME_length), text(GSNAME, GSNAME_length), d.ints, d.reals,
@@ -155,8 +161,8 @@ void ZORADID_CALL MRGBMP(const int32_t* INVVID, const int32_t* OUTPUT_NX, const 
     const int32_t count = std::clamp(*NUMBER_OF_BMPS, 0, imaging::max_layouts);
     const auto layouts_of = [](std::size_t per_layout) { return per_layout * (imaging::max_layouts + 1); };
     const int32_t status = status_of([&] {
-        const imaging::MergeOutput output{*OUTPUT_NX, *OUTPUT_NY,   *OUTPUT_DY, *OUTPUT_XMIN,
-                                          *OUTPUT_YMAX, *BMPWID, *DISPLAY_XOFF, *HP_RTL_DX};
+        const imaging::MergeOutput output{*OUTPUT_NX,   *OUTPUT_NY, *OUTPUT_DY,    *OUTPUT_XMIN,
+                                          *OUTPUT_YMAX, *BMPWID,    *DISPLAY_XOFF, *HP_RTL_DX};
         const imaging::MergeLayouts layouts{*NUMBER_OF_BMPS,
                                             {LAYOUT_BMP_LIMITS, layouts_of(7)},
                                             {LAYOUT_BMP_SIZE, layouts_of(3)},
@@ -173,32 +179,23 @@ void ZORADID_CALL MRGBMP(const int32_t* INVVID, const int32_t* OUTPUT_NX, const 
     if (status != status::ok) *IERR = status;
 }
 
-
 // ---- Point values and grid editing ----
 
-// A grid name of the point routines: refused when blank or beginning with a NUL.
-static bool point_name_refused(const char* chars, int32_t length) {
-    const std::string_view name = text(chars, length);
-    return name.empty() || name.front() == '\0' || name.find_first_not_of(' ') == std::string_view::npos;
-}
-
-// The grid array of the point routines: columns x rows of the descriptor's file geometry.
-static std::span<const float> point_array(const float* GARR, int64_t columns, int64_t rows) {
-    return {GARR, columns > 0 && rows > 0 ? static_cast<std::size_t>(columns * rows) : 0};
+// The grid of the point routines: the name is refused (before anything is written) when
+// blank or beginning with a NUL, also when the array is read; the array holds columns x rows.
+static imaging::NodeSource point_source(const int32_t* IACT, const char* GSNAME, int32_t GSNAME_length,
+                                        const float* GARR, int64_t columns, int64_t rows) {
+    const std::string_view name = imaging::required_name(text(GSNAME, GSNAME_length));
+    return {*IACT == 0, name, {GARR, columns > 0 && rows > 0 ? static_cast<std::size_t>(columns * rows) : 0}};
 }
 
 void ZORADID_CALL GRDVAL(const int32_t* IACT, const char* GSNAME, int32_t GSNAME_length, const int32_t* IGR,
                          const float* RGR, const float* GARR, const int32_t* NVAL, const float* XPOS, const float* YPOS,
                          float* ZVAL, int32_t* IERR) {
-    if (point_name_refused(GSNAME, GSNAME_length)) {
-        *IERR = status::failed;
-        return;
-    }
     *IERR = status_of([&] {
         const auto d = Descriptor<float>::load(IGR, RGR);
+        const auto source = point_source(IACT, GSNAME, GSNAME_length, GARR, d.ints.file_columns, d.ints.file_rows);
         const auto n = static_cast<std::size_t>(std::llabs(static_cast<int64_t>(*NVAL)));
-        const imaging::NodeSource source{*IACT == 0, file_name(GSNAME, GSNAME_length),
-                                         point_array(GARR, d.ints.file_columns, d.ints.file_rows)};
         imaging::GRDVAL(source, d.ints, d.reals, *NVAL < 0, {XPOS, n}, {YPOS, n}, {ZVAL, n});
     });
 }
@@ -208,15 +205,11 @@ void ZORADID_CALL BICUBIC_GRID_INTERPOLATION(const int32_t* IACT, const char* GS
                                              const float* GARR, const int32_t* NUMPTS, const float* XPOS,
                                              const float* YPOS, float* ZVAL, int32_t* IERR) {
     // IERR is written on failure only.
-    if (point_name_refused(GSNAME, GSNAME_length)) {
-        *IERR = status::failed;
-        return;
-    }
     const int32_t status = status_of([&] {
         const auto d = Descriptor<float>::load(IGR, RGR);
+        const auto source = point_source(IACT, GSNAME, GSNAME_length, GARR, *NX, *NY);
         const auto n = static_cast<std::size_t>(std::max(*NUMPTS, 0));
-        imaging::BICUBIC_GRID_INTERPOLATION({*IACT == 0, file_name(GSNAME, GSNAME_length), point_array(GARR, *NX, *NY)},
-                                            d.ints, d.reals, *NX, *NY, {XPOS, n}, {YPOS, n}, {ZVAL, n});
+        imaging::BICUBIC_GRID_INTERPOLATION(source, d.ints, d.reals, *NX, *NY, {XPOS, n}, {YPOS, n}, {ZVAL, n});
     });
     if (status != status::ok) *IERR = status;
 }

@@ -17,6 +17,14 @@ inline constexpr int32_t composed_grids = 4;
 inline constexpr int32_t composition_levels = 4096;  // colour index scale 0..4095
 // Longest row served, in cells (output or grid): keeps the row storage within the memory budget.
 inline constexpr int32_t max_composed_cells = 1 << 22;
+// Grids are numbered 1..4 as the host counts them; grid 4 is the drape grid.
+inline constexpr int32_t drape_grid = 4;
+// The host's switches IMGSEL, INVCOL and HSTEQU turn their choice on for a grid with this value.
+inline constexpr int32_t switched_on = 2;
+// Columns of CELL and entries of DZHIST: 0 is the common range, g grid g's; column 4 is also
+// the class table of the class style.
+inline constexpr int32_t common_range = 0;
+inline constexpr int32_t class_table = 4;
 
 // How a cell becomes a colour.
 struct CompositionLook {
@@ -48,6 +56,13 @@ struct CompositionGrids {
     float zmin, zmax;               // common value range
     std::string_view grid_names;    // GRDNAMS: names, each ended by a carriage return
     std::string_view slope_names;   // DRVNAMS
+
+    // The switches of grid `g` (1..4).
+    bool selects(int32_t g) const { return selected[static_cast<std::size_t>(g - 1)] == switched_on; }
+    bool reverses(int32_t g) const { return reversed[static_cast<std::size_t>(g - 1)] == switched_on; }
+    bool equalises(int32_t g) const { return equalised[static_cast<std::size_t>(g - 1)] == switched_on; }
+    // DZHIST(column): the value step per colour index level of a table column.
+    double step_of(int32_t column) const { return step[static_cast<std::size_t>(column)]; }
 };
 
 // The output window: NX x NY cells, every IXSKP-th grid column and IYSKP-th grid row.

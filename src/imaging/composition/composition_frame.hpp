@@ -40,6 +40,14 @@ struct ComposedGrid {
 // A value counts when it is above -1.0E30 (NaN does not).
 inline bool counts(float v) { return v > null_threshold; }
 
+// A value limited to lo..hi: first raised to lo, then lowered to hi, so that a reversed
+// range or a NaN end still gives a defined value (as std::clamp would not).
+inline float limited(float v, float lo, float hi) {
+    if (v < lo) v = lo;
+    if (v > hi) v = hi;
+    return v;
+}
+
 struct CompositionFrame {
     const CompositionLook& look;
     const CompositionGrids& set;
@@ -51,9 +59,12 @@ struct CompositionFrame {
     std::vector<std::byte> row;           // CHSTR: at least RASWID and 3 NX bytes
     int32_t status = status::ok;          // the first failure of a row read
 
-    // Reads grid g's source row; a failed read leaves the row without values.
+    // Grid `g` (1..4).
+    ComposedGrid& grid(int32_t g) { return grids[static_cast<std::size_t>(g - 1)]; }
+    const ComposedGrid& grid(int32_t g) const { return grids[static_cast<std::size_t>(g - 1)]; }
+    // Reads grid g's (1..4) source row; a failed read leaves the row without values.
     void read_values(int32_t g);
-    // Reads grid g's slope codes; a failed read leaves codes of 0 (no slope).
+    // Reads grid g's (1..3) slope codes; a failed read leaves codes of 0 (no slope).
     void read_slopes(int32_t g);
     // CELL(i, column): rows 1..4096, columns 0..4, entries limited to 1..4096.
     int32_t table(int32_t i, int32_t column) const;

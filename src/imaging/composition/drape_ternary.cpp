@@ -29,14 +29,13 @@ void put_no_value(CompositionFrame& f, std::size_t k, bool three_bytes, std::byt
 }
 
 // The truncated position of a value clamped to lo..hi, in steps.
-int32_t steps_of(float v, float lo, float hi, float step) {
-    const float clamped = std::clamp(v, lo, hi);
-    return truncated((static_cast<double>(clamped) - lo) / step);
+int32_t steps_of(float v, float lo, float hi, double step) {
+    return truncated((static_cast<double>(limited(v, lo, hi)) - lo) / step);
 }
 
-// The value of grid g at output cell k, or nothing.
+// The value of grid g (1..4) at output cell k, or nothing.
 const float* value_at(const CompositionFrame& f, int32_t g, std::size_t k) {
-    const ComposedGrid& grid = f.grids[static_cast<std::size_t>(g)];
+    const ComposedGrid& grid = f.grid(g);
     const int64_t i = grid.source_cell(static_cast<int64_t>(k), f.window.column_step);
     if (i < 0) return nullptr;
     const float& v = grid.values[static_cast<std::size_t>(i)];
@@ -46,15 +45,14 @@ const float* value_at(const CompositionFrame& f, int32_t g, std::size_t k) {
 // Drape style index 0..4095 of a value of grid g (1 or 4): ends at 0 and 4095, equalised
 // between them; each grid has its own step, table column, equalisation and reversal.
 int32_t drape_index(const CompositionFrame& f, float v, float lo, float hi, int32_t g) {
-    const auto u = static_cast<std::size_t>(g - 1);
-    int32_t i = steps_of(v, lo, hi, f.set.step[static_cast<std::size_t>(g)]);
+    int32_t i = steps_of(v, lo, hi, f.set.step_of(g));
     if (i <= 0)
         i = 0;
     else if (i >= top_index)
         i = top_index;
-    else if (f.set.equalised[u] == 2)
+    else if (f.set.equalises(g))
         i = f.table(i, g) - 1;
-    return f.set.reversed[u] == 2 ? top_index - i : i;
+    return f.set.reverses(g) ? top_index - i : i;
 }
 
 }  // namespace
@@ -62,32 +60,32 @@ int32_t drape_index(const CompositionFrame& f, float v, float lo, float hi, int3
 void compose_drape_row(CompositionFrame& f) {
     const bool three_bytes = f.look.colour_depth == 24;
     const bool single_grids = f.look.intersect_drape == 1 && three_bytes;
-    const bool colour_on = f.grids[0].on;
-    const bool drape_on = f.drape_open && f.grids[3].on;
+    const bool colour_on = f.grid(1).on;
+    const bool drape_on = f.drape_open && f.grid(drape_grid).on;
     const std::size_t n = f.cells.size();
     if (!((colour_on && drape_on) || (single_grids && (colour_on || drape_on)))) {
         for (std::size_t k = 0; k < n; ++k) put_no_value(f, k, three_bytes, std::byte{0});
         return;
     }
-    if (colour_on) f.read_values(0);
-    if (drape_on) f.read_values(3);
+    if (colour_on) f.read_values(1);
+    if (drape_on) f.read_values(drape_grid);
     const primitives::UserColourTable table(f.look.colour_table, f.look.colour_table_rows);
     const primitives::ColourScale shaded(primitives::image_style::drape, table);
     const primitives::ColourScale plain(primitives::image_style::colour, table);
     const primitives::ColourScale grey(primitives::image_style::grey, table);
-    const GridReals<float>& drape = f.grids[3].rgr;
+    const GridReals<float>& drape = f.grid(drape_grid).rgr;
     for (std::size_t k = 0; k < n; ++k) {
-        const float* v = colour_on ? value_at(f, 0, k) : nullptr;
-        const float* w = drape_on ? value_at(f, 3, k) : nullptr;
+        const float* v = colour_on ? value_at(f, 1, k) : nullptr;
+        const float* w = drape_on ? value_at(f, drape_grid, k) : nullptr;
         const int32_t ix = v ? drape_index(f, *v, f.set.zmin, f.set.zmax, 1) : -1;
-        const int32_t iy = w ? drape_index(f, *w, drape.display_min, drape.display_max, 4) : -1;
+        const int32_t iy = w ? drape_index(f, *w, drape.display_min, drape.display_max, drape_grid) : -1;
         const bool drawn = (ix >= 0 && iy >= 0) || (single_grids && (ix >= 0 || iy >= 0));
         if (!drawn) {
             put_no_value(f, k, three_bytes, std::byte{0});
             continue;
         }
         if (!three_bytes) {
-            f.row[k] = static_cast<std::byte>(15 * ((15 * iy) / 4096) + (15 * ix) / 4096 + 1);
+            f.row[k] = static_cast<std::byte>(palette_15x15(iy, composition_levels, ix, composition_levels));
             continue;
         }
         const auto value = [](int32_t i) { return static_cast<float>(static_cast<double>(i) / 4095.0); };
@@ -106,34 +104,33 @@ namespace {
 
 // Ternary channel level 0..255 of the value of grid g (1..3).
 int32_t channel_level(const CompositionFrame& f, int32_t g, float v) {
-    const auto u = static_cast<std::size_t>(g - 1);
-    const GridReals<float>& r = f.grids[u].rgr;
-    const int32_t i = steps_of(v, r.display_min, r.display_max, f.set.step[static_cast<std::size_t>(g)]);
+    const GridReals<float>& r = f.grid(g).rgr;
+    const int32_t i = steps_of(v, r.display_min, r.display_max, f.set.step_of(g));
     int32_t level;
     if (i <= 0)
         level = 0;
     else if (i >= composition_levels)
         level = 255;
     else
-        level = (f.set.equalised[u] == 2 ? f.table(i, g) - 1 : i) / 16;
-    return f.set.reversed[u] == 2 ? 255 - level : level;
+        level = (f.set.equalises(g) ? f.table(i, g) - 1 : i) / 16;
+    return f.set.reverses(g) ? 255 - level : level;
 }
 
 // The brightness factor of the drape grid's value, about 0.06 (w = 0) to 0.88 (w = 1).
 float brightness(const CompositionFrame& f, float v) {
-    const GridReals<float>& r = f.grids[3].rgr;
-    const float clamped = std::clamp(v, r.display_min, r.display_max);
-    const int32_t i = steps_of(v, r.display_min, r.display_max, f.set.step[4]);
+    const GridReals<float>& r = f.grid(drape_grid).rgr;
+    const float clamped = limited(v, r.display_min, r.display_max);
+    const int32_t i = steps_of(v, r.display_min, r.display_max, f.set.step_of(drape_grid));
     float w;
     if (i <= 0)
         w = 0.0f;
     else if (i >= composition_levels)
         w = 1.0f;
-    else if (f.set.equalised[3] == 2)
-        w = static_cast<float>(static_cast<double>(f.table(i, 4) - 1) / 4096.0);
+    else if (f.set.equalises(drape_grid))
+        w = static_cast<float>(static_cast<double>(f.table(i, drape_grid) - 1) / 4096.0);
     else
         w = clamped;
-    if (f.set.reversed[3] == 2) w = 1.0f - w;
+    if (f.set.reverses(drape_grid)) w = 1.0f - w;
     w = std::sqrt(std::max(w, 0.0f)) - 0.70710678f;  // a negative weight counts as 0
     w = w > 0 ? w * 2.6f : w * 1.25f;
     return (w + 1.0f) / 2.0f;
@@ -151,23 +148,23 @@ void compose_ternary_row(CompositionFrame& f) {
     const bool three_bytes = f.look.colour_depth == 24;
     const std::byte one_byte = f.no_value[0];
     const std::size_t n = f.cells.size();
-    if (!(f.grids[0].on && f.grids[1].on && f.grids[2].on)) {
+    if (!(f.grid(1).on && f.grid(2).on && f.grid(3).on)) {
         for (std::size_t k = 0; k < n; ++k) put_no_value(f, k, three_bytes, one_byte);
         return;
     }
-    for (int32_t g = 0; g < 3; ++g) f.read_values(g);
-    const bool drape = f.drape_open && f.grids[3].row_inside();
-    if (drape) f.read_values(3);
+    for (int32_t g = 1; g <= 3; ++g) f.read_values(g);
+    const bool drape = f.drape_open && f.grid(drape_grid).row_inside();
+    if (drape) f.read_values(drape_grid);
     for (std::size_t k = 0; k < n; ++k) {
-        const float* r = value_at(f, 0, k);
-        const float* g = value_at(f, 1, k);
-        const float* b = value_at(f, 2, k);
+        const float* r = value_at(f, 1, k);
+        const float* g = value_at(f, 2, k);
+        const float* b = value_at(f, 3, k);
         if (!r || !g || !b) {
             put_no_value(f, k, three_bytes, one_byte);
             continue;
         }
         Levels l{channel_level(f, 1, *r), channel_level(f, 2, *g), channel_level(f, 3, *b)};
-        if (const float* w = drape ? value_at(f, 3, k) : nullptr) {
+        if (const float* w = drape ? value_at(f, drape_grid, k) : nullptr) {
             const float factor = brightness(f, *w);
             primitives::Colour c{static_cast<float>(l.red) / 255.0f, static_cast<float>(l.green) / 255.0f,
                                  static_cast<float>(l.blue) / 255.0f};

@@ -30,25 +30,26 @@ std::string_view name_list_entry(std::string_view names, int32_t g) {
 }
 
 void CompositionFrame::read_values(int32_t g) {
-    ComposedGrid& grid = grids[static_cast<std::size_t>(g)];
+    ComposedGrid& source = grid(g);
     int32_t ierr = status::failed;
-    if (grid.values_file)
-        reading::GRDRDL(grid.values_file->handle(), grid.igr, static_cast<int32_t>(grid.source_row), grid.values, ierr);
+    if (source.values_file)
+        reading::GRDRDL(source.values_file->handle(), source.igr, static_cast<int32_t>(source.source_row),
+                        source.values, ierr);
     if (ierr != status::ok) {
-        std::fill(grid.values.begin(), grid.values.end(), null_value);
+        std::fill(source.values.begin(), source.values.end(), null_value);
         if (status == status::ok) status = ierr;
     }
 }
 
 void CompositionFrame::read_slopes(int32_t g) {
-    ComposedGrid& grid = grids[static_cast<std::size_t>(g)];
+    ComposedGrid& source = grid(g);
     int32_t ierr = status::failed;
-    if (grid.slopes_file)
-        reading::DRVRDL(grid.slopes_file->handle(), grid.igr, static_cast<int32_t>(grid.source_row), grid.slope_x,
-                        grid.slope_y, ierr);
+    if (source.slopes_file)
+        reading::DRVRDL(source.slopes_file->handle(), source.igr, static_cast<int32_t>(source.source_row),
+                        source.slope_x, source.slope_y, ierr);
     if (ierr != status::ok) {
-        std::fill(grid.slope_x.begin(), grid.slope_x.end(), int16_t{0});
-        std::fill(grid.slope_y.begin(), grid.slope_y.end(), int16_t{0});
+        std::fill(source.slope_x.begin(), source.slope_x.end(), int16_t{0});
+        std::fill(source.slope_y.begin(), source.slope_y.end(), int16_t{0});
         if (status == status::ok) status = ierr;
     }
 }
@@ -88,61 +89,68 @@ struct OverlayStretch {
     bool equalised;
     bool reversed;
     int32_t index(const CompositionFrame& frame, float v, float offset) const {
-        auto shifted = static_cast<float>(static_cast<double>(v) + offset);
-        shifted = std::clamp(shifted, lo, hi);
+        const float shifted = limited(static_cast<float>(static_cast<double>(v) + offset), lo, hi);
         int32_t i = truncated((static_cast<double>(shifted) - lo) / step);
         if (i <= 0)
             i = 0;
         else if (i >= composition_levels)
             i = composition_levels - 1;
         else if (equalised)
-            i = frame.table(i, 0) - 1;
+            i = frame.table(i, common_range) - 1;
         return reversed ? composition_levels - 1 - i : i;
     }
 };
 
 int32_t clamped_code(int16_t code) { return std::clamp<int32_t>(code, 0, 255); }
 
-// Style 4: slope palette bytes from the slope codes alone.
-void compose_slope_row(CompositionFrame& f) {
+// The overlay rule: grids 1, 2, 3 in this order, each on the row read by `read(g)`; every
+// cell still empty whose source cell lies in the grid is offered to
+// `take(grid, source cell, output cell, value offset)`, which fills it when the grid gives it
+// a value. The lowest-numbered grid with a value thus decides a cell.
+template <class Read, class Take>
+void overlay(CompositionFrame& f, Read read, Take take) {
     const int64_t step = f.window.column_step;
-    for (int32_t g = 0; g < 3; ++g) {
-        ComposedGrid& grid = f.grids[static_cast<std::size_t>(g)];
+    for (int32_t g = 1; g <= 3; ++g) {
+        const ComposedGrid& grid = f.grid(g);
         if (!grid.on) continue;
-        f.read_slopes(g);
+        read(g);
+        const float offset = f.set.value_offset[static_cast<std::size_t>(g - 1)];
         for (std::size_t k = 0; k < f.cells.size(); ++k) {
             if (f.cells[k] >= 0) continue;
             const int64_t i = grid.source_cell(static_cast<int64_t>(k), step);
-            if (i < 0) continue;
-            const int32_t x = clamped_code(grid.slope_x[static_cast<std::size_t>(i)]);
-            const int32_t y = clamped_code(grid.slope_y[static_cast<std::size_t>(i)]);
-            if (x <= 0) continue;
-            f.cells[k] = 256 * x + y;
-            f.row[k] = static_cast<std::byte>(15 * ((15 * x) / 256) + (15 * y) / 256 + 1);
+            if (i >= 0) take(grid, static_cast<std::size_t>(i), k, offset);
         }
     }
+}
+
+// Style 4: slope palette bytes from the slope codes alone.
+void compose_slope_row(CompositionFrame& f) {
+    overlay(
+        f, [&](int32_t g) { f.read_slopes(g); },
+        [&](const ComposedGrid& grid, std::size_t at, std::size_t k, float) {
+            const int32_t x = clamped_code(grid.slope_x[at]);
+            const int32_t y = clamped_code(grid.slope_y[at]);
+            if (x <= 0) return;
+            f.cells[k] = 256 * x + y;
+            f.row[k] = static_cast<std::byte>(palette_15x15(x, 256, y, 256));
+        });
 }
 
 // Styles 5 and 12: the colour index of the value with the shade level of the slopes.
 void compose_shaded_row(CompositionFrame& f, const primitives::IlluminationTable& light,
                         const OverlayStretch& stretch) {
-    const int64_t step = f.window.column_step;
-    const bool reversed = f.set.reversed[0] == 2;
+    const bool reversed = f.set.reverses(1);
     const bool bytes = f.look.colour_depth == 8;
-    for (int32_t g = 0; g < 3; ++g) {
-        ComposedGrid& grid = f.grids[static_cast<std::size_t>(g)];
-        if (!grid.on) continue;
-        f.read_values(g);
-        f.read_slopes(g);
-        const float offset = f.set.value_offset[static_cast<std::size_t>(g)];
-        for (std::size_t k = 0; k < f.cells.size(); ++k) {
-            if (f.cells[k] >= 0) continue;
-            const int64_t i = grid.source_cell(static_cast<int64_t>(k), step);
-            if (i < 0) continue;
-            const auto at = static_cast<std::size_t>(i);
+    overlay(
+        f,
+        [&](int32_t g) {
+            f.read_values(g);
+            f.read_slopes(g);
+        },
+        [&](const ComposedGrid& grid, std::size_t at, std::size_t k, float offset) {
             const int32_t x = clamped_code(grid.slope_x[at]);
             const float v = grid.values[at];
-            if (x <= 0 || !counts(v)) continue;
+            if (x <= 0 || !counts(v)) return;
             int32_t ix = x / 4, iy = clamped_code(grid.slope_y[at]) / 4;
             if (reversed) {
                 ix = 63 - ix;
@@ -151,57 +159,40 @@ void compose_shaded_row(CompositionFrame& f, const primitives::IlluminationTable
             const int32_t shade = std::clamp(primitives::shade_level(light.at(ix, iy)), 0, 63);
             const int32_t colour = stretch.index(f, v, offset);
             f.cells[k] = 64 * colour + shade;
-            if (bytes) f.row[k] = static_cast<std::byte>(15 * ((15 * shade) / 64) + (15 * colour) / 4096 + 1);
-        }
-    }
+            if (bytes) f.row[k] = static_cast<std::byte>(palette_15x15(shade, 64, colour, composition_levels));
+        });
 }
 
 // Style 3: the class table entry of the value.
 void compose_class_row(CompositionFrame& f) {
-    const int64_t step = f.window.column_step;
-    const double lo = f.set.zmin, width = f.set.step[4];
-    for (int32_t g = 0; g < 3; ++g) {
-        ComposedGrid& grid = f.grids[static_cast<std::size_t>(g)];
-        if (!grid.on) continue;
-        f.read_values(g);
-        const float offset = f.set.value_offset[static_cast<std::size_t>(g)];
-        for (std::size_t k = 0; k < f.cells.size(); ++k) {
-            if (f.cells[k] >= 0) continue;
-            const int64_t i = grid.source_cell(static_cast<int64_t>(k), step);
-            if (i < 0) continue;
-            const float v = grid.values[static_cast<std::size_t>(i)];
-            if (!counts(v)) continue;
-            const float shifted =
-                std::clamp(static_cast<float>(static_cast<double>(v) + offset), f.set.zmin, f.set.zmax);
+    const double lo = f.set.zmin, width = f.set.step_of(class_table);
+    const auto classes = f.set.cell.subspan(std::size_t{class_table} * composition_levels, composition_levels);
+    overlay(
+        f, [&](int32_t g) { f.read_values(g); },
+        [&](const ComposedGrid& grid, std::size_t at, std::size_t k, float offset) {
+            const float v = grid.values[at];
+            if (!counts(v)) return;
+            const float shifted = limited(static_cast<float>(static_cast<double>(v) + offset), f.set.zmin, f.set.zmax);
             const int32_t c =
                 std::clamp(truncated((static_cast<double>(shifted) - lo) / width), 0, composition_levels - 1);
-            f.cells[k] = f.set.cell[std::size_t{4} * composition_levels + static_cast<std::size_t>(c)];
-        }
-    }
+            f.cells[k] = classes[static_cast<std::size_t>(c)];
+        });
 }
 
 // Every other style: the colour index of the value on one scale.
 void compose_scale_row(CompositionFrame& f, const OverlayStretch& stretch) {
-    const int64_t step = f.window.column_step;
     const bool bytes = f.look.colour_depth == 8;
-    if (!(f.set.step[0] > 0)) return;
-    for (int32_t g = 0; g < 3; ++g) {
-        ComposedGrid& grid = f.grids[static_cast<std::size_t>(g)];
-        if (!grid.on) continue;
-        f.read_values(g);
-        const float offset = f.set.value_offset[static_cast<std::size_t>(g)];
-        for (std::size_t k = 0; k < f.cells.size(); ++k) {
-            if (f.cells[k] >= 0) continue;
-            const int64_t i = grid.source_cell(static_cast<int64_t>(k), step);
-            if (i < 0) continue;
-            const float v = grid.values[static_cast<std::size_t>(i)];
-            if (!counts(v)) continue;
+    if (!(f.set.step_of(common_range) > 0)) return;
+    overlay(
+        f, [&](int32_t g) { f.read_values(g); },
+        [&](const ComposedGrid& grid, std::size_t at, std::size_t k, float offset) {
+            const float v = grid.values[at];
+            if (!counts(v)) return;
             f.cells[k] = stretch.index(f, v, offset);
             if (bytes)
                 f.row[k] =
                     static_cast<std::byte>((int64_t{f.cells[k]} * (f.look.palette_entries - 1) / 4096 + 1) & 0xFF);
-        }
-    }
+        });
 }
 
 // Whether a style's rows pass through the palette count: one-byte cells spread over NUMCOL.
@@ -210,6 +201,76 @@ bool uses_palette_count(const CompositionLook& look) {
     if (s == is::slope_shading || s == is::sun_shaded || s == is::shaded_grey || s == is::drape || s == is::ternary)
         return false;
     return look.colour_depth == 8 || s == is::grey;
+}
+
+// Opens what the style reads, each checked against its descriptor before any row is written:
+// grids 1..3 as selected, their derivative files, and grid 4 (the drape grid) when the drape
+// and ternary styles are given its name. None of them may be the bitmap.
+void open_inputs(CompositionFrame& f, std::string_view bitmap) {
+    const CompositionGrids& set = f.set;
+    const int32_t style = f.look.style;
+    const StyleReads reads = reads_of(style);
+    const bool drape_styles = !is_overlay(style);
+    std::vector<std::string_view> inputs;
+    for (int32_t g = 1; g <= composed_grids; ++g) {
+        ComposedGrid& grid = f.grid(g);
+        const auto u = static_cast<std::size_t>(g - 1);
+        grid.igr = set.igr[u];
+        grid.rgr = set.rgr[u];
+        grid.column_offset = set.column_offset[u];
+        grid.row_offset = set.row_offset[u];
+        const std::string_view name = name_list_entry(set.grid_names, g);
+        bool values = false, slopes = false;
+        if (g == drape_grid) {
+            values = drape_styles && !name.empty() && name.front() != ' ';
+            f.drape_open = values;
+        } else if (set.selects(g)) {
+            values = drape_styles ? (style == is::ternary || g == 1) : reads.values;
+            slopes = !drape_styles && reads.slopes;
+        }
+        if (!values && !slopes) continue;
+        require(grid.igr.file_columns >= 0 && grid.igr.file_columns <= max_composed_cells);
+        const auto columns = static_cast<std::size_t>(grid.igr.file_columns);
+        if (values) {
+            grid.values_file.emplace(name, grid.igr.file_columns, std::max(grid.igr.file_rows, 0));
+            grid.values.assign(columns, null_value);
+            inputs.push_back(name);
+        }
+        if (slopes) {
+            const std::string_view slope_name = name_list_entry(set.slope_names, g);
+            grid.slopes_file = platform::File::open_or_fail(slope_name);
+            grid.slope_x.assign(columns, 0);
+            grid.slope_y.assign(columns, 0);
+            inputs.push_back(slope_name);
+        }
+    }
+    for (const std::string_view input : inputs) require(!platform::same_file(input, bitmap));
+}
+
+// Composes the current row by the style into the cell codes or the row buffer; true when the
+// row buffer is then complete, false when the cell codes still need colouring.
+bool compose_row(CompositionFrame& f, const OverlayStretch& stretch, const primitives::IlluminationTable* light) {
+    switch (f.look.style) {
+        case is::slope_shading:
+            compose_slope_row(f);
+            return true;
+        case is::sun_shaded:
+        case is::shaded_grey:
+            compose_shaded_row(f, *light, stretch);
+            return f.look.colour_depth == 8;
+        case is::drape:
+            compose_drape_row(f);
+            return true;
+        case is::ternary:
+            compose_ternary_row(f);
+            return true;
+        case is::index:
+            compose_class_row(f);
+            return false;
+        default:
+            compose_scale_row(f, stretch);
+            return f.look.colour_depth == 8;
+    }
 }
 
 }  // namespace
@@ -232,46 +293,7 @@ void IMG2BMP(const CompositionLook& look, const CompositionGrids& set, const Com
     CompositionFrame f{look, set, window, {}, false, {}, {}, {}, status::ok};
     f.no_value = look.inverse_video == 1 ? std::array<std::byte, 3>{}
                                          : std::array{std::byte{255}, std::byte{255}, std::byte{255}};
-
-    // Open what the style reads: grids 1..3 as selected, their derivative files, and grid 4
-    // (the drape grid) when the drape and ternary styles are given its name.
-    const StyleReads reads = reads_of(style);
-    const bool drape_styles = !is_overlay(style);
-    std::vector<std::string_view> inputs;
-    for (int32_t g = 0; g < composed_grids; ++g) {
-        ComposedGrid& grid = f.grids[static_cast<std::size_t>(g)];
-        grid.igr = set.igr[static_cast<std::size_t>(g)];
-        grid.rgr = set.rgr[static_cast<std::size_t>(g)];
-        grid.column_offset = set.column_offset[static_cast<std::size_t>(g)];
-        grid.row_offset = set.row_offset[static_cast<std::size_t>(g)];
-        bool values = false, slopes = false;
-        if (g < 3 && set.selected[static_cast<std::size_t>(g)] == 2) {
-            values = drape_styles ? (style == is::ternary || g == 0) : reads.values;
-            slopes = !drape_styles && reads.slopes;
-        }
-        const std::string_view name = name_list_entry(set.grid_names, g + 1);
-        if (g == 3) {
-            values = drape_styles && !name.empty() && name.front() != ' ';
-            f.drape_open = values;
-        }
-        if (!values && !slopes) continue;
-        require(grid.igr.file_columns >= 0 && grid.igr.file_columns <= max_composed_cells);
-        const auto columns = static_cast<std::size_t>(grid.igr.file_columns);
-        if (values) {
-            // Opened and checked against the descriptor before any row is written.
-            grid.values_file.emplace(name, grid.igr.file_columns, std::max(grid.igr.file_rows, 0));
-            grid.values.assign(columns, null_value);
-            inputs.push_back(name);
-        }
-        if (slopes) {
-            const std::string_view slope_name = name_list_entry(set.slope_names, g + 1);
-            grid.slopes_file = platform::File::open_or_fail(slope_name);
-            grid.slope_x.assign(columns, 0);
-            grid.slope_y.assign(columns, 0);
-            inputs.push_back(slope_name);
-        }
-    }
-    for (const std::string_view input : inputs) require(!platform::same_file(input, bitmap));
+    open_inputs(f, bitmap);
 
     auto file = platform::File::open_or_fail(bitmap, status::failed, platform::Access::read_write);
     const int64_t pixels = bmp_pixel_offset(file);
@@ -281,7 +303,7 @@ void IMG2BMP(const CompositionLook& look, const CompositionGrids& set, const Com
     f.row.assign(static_cast<std::size_t>(std::max<int64_t>(stride, 3 * nx)), std::byte{0});
     const primitives::UserColourTable colour_table(look.colour_table, look.colour_table_rows);
     RowColouring colouring(style, look.colour_depth, look.palette_entries, colour_table, f.no_value);
-    const OverlayStretch stretch{set.zmin, set.zmax, set.step[0], set.equalised[0] == 2, set.reversed[0] == 2};
+    const OverlayStretch stretch{set.zmin, set.zmax, set.step_of(common_range), set.equalises(1), set.reverses(1)};
     std::optional<primitives::IlluminationTable> light;
     if (style == is::sun_shaded || style == is::shaded_grey) {
         require(look.slope_sines.size() >= primitives::IlluminationTable::entries);
@@ -293,38 +315,14 @@ void IMG2BMP(const CompositionLook& look, const CompositionGrids& set, const Com
     for (int64_t n = window.rows - 1; n >= 0; --n) {
         // The southern row (largest NLINE) first: it is the bitmap's bottom row.
         const int64_t line = 1 + n * window.row_step;
-        for (ComposedGrid& grid : f.grids) {
+        for (int32_t g = 1; g <= composed_grids; ++g) {
+            ComposedGrid& grid = f.grid(g);
             grid.source_row = grid.row_offset + line;
-            grid.on = set.selected[static_cast<std::size_t>(&grid - f.grids.data())] == 2 && grid.row_inside();
+            grid.on = set.selects(g) && grid.row_inside();
         }
         std::fill(f.cells.begin(), f.cells.end(), -1);
         std::fill(f.row.begin(), f.row.end(), std::byte{0});
-        bool complete = true;  // IPOS: the row buffer holds the finished row
-        switch (style) {
-            case is::slope_shading:
-                compose_slope_row(f);
-                break;
-            case is::sun_shaded:
-            case is::shaded_grey:
-                compose_shaded_row(f, *light, stretch);
-                complete = look.colour_depth == 8;
-                break;
-            case is::drape:
-                compose_drape_row(f);
-                break;
-            case is::ternary:
-                compose_ternary_row(f);
-                break;
-            case is::index:
-                compose_class_row(f);
-                complete = false;
-                break;
-            default:
-                compose_scale_row(f, stretch);
-                complete = look.colour_depth == 8;
-                break;
-        }
-        if (!complete) colouring.colour(f.cells, f.row);
+        if (!compose_row(f, stretch, light ? &*light : nullptr)) colouring.colour(f.cells, f.row);
         out.write(written);
     }
     out.finish();

@@ -60,8 +60,7 @@ void RowColouring::colour(std::span<const int32_t> cells, std::span<std::byte> r
     switch (path_) {
         case Path::slope_palette:
             for (std::size_t k = 0; k < n; ++k)
-                if (const int32_t c = cells[k]; c >= 0)
-                    row[k] = low_byte(15 * ((15 * (c / 256)) / 256) + (15 * (c % 256)) / 256 + 1);
+                if (const int32_t c = cells[k]; c >= 0) row[k] = low_byte(palette_15x15(c / 256, 256, c % 256, 256));
             return;
         case Path::spread:
             for (std::size_t k = 0; k < n; ++k)

@@ -12,6 +12,12 @@
 
 namespace zoradid::imaging {
 
+// Entry 1..225 of a 15 x 15 palette: `slow` of `slow_levels` picks the block of 15 entries,
+// `fast` of `fast_levels` the entry within it (slope, shaded and drape palettes).
+constexpr int32_t palette_15x15(int32_t slow, int32_t slow_levels, int32_t fast, int32_t fast_levels) {
+    return 15 * ((15 * slow) / slow_levels) + (15 * fast) / fast_levels + 1;
+}
+
 // Pure white marks a cell without value: a data colour of pure white has its red lowered.
 struct Levels {
     int32_t red, green, blue;

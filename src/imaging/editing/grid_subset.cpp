@@ -15,8 +15,9 @@
 namespace zoradid::imaging {
 namespace {
 
-// Longest output row served: beyond this a row buffer would leave the memory budget.
-constexpr int64_t max_output_columns = int64_t{1} << 22;
+// Longest output row served: its row buffer and column table (36 bytes a column) stay
+// within the memory budget.
+constexpr int64_t max_output_columns = int64_t{1} << 20;
 
 // Columns (or rows) of the input window, counted from 1 (rows from the south).
 struct Span {

@@ -27,11 +27,6 @@ class CubicPoints {
 public:
     CubicPoints(const PointGrid& grid, Rows& rows) : grid_(grid), rows_(rows) {}
 
-    int32_t nearest_row(float x, float y) const {
-        if (!grid_.inside(x, y)) return -1;
-        return nearest_node(y, grid_.y_south, grid_.cell_y, grid_.rows).index;
-    }
-
     float value_at(float x, float y) {
         if (!grid_.inside(x, y)) return null_value;
         NearestNode cx = nearest_node(x, grid_.x_first, grid_.cell_x, grid_.columns);
@@ -86,15 +81,6 @@ private:
     Rows& rows_;
 };
 
-template <class Rows>
-void sample(const PointGrid& grid, Rows& rows, std::span<const float> x, std::span<const float> y, std::span<float> z) {
-    CubicPoints points(grid, rows);
-    // The 4 x 4 block reaches two rows beyond the nearest row at most.
-    values_by_rows(
-        grid.rows, x, y, z, [&](float px, float py) { return points.nearest_row(px, py); },
-        [&](float px, float py) { return points.value_at(px, py); });
-}
-
 }  // namespace
 
 void BICUBIC_GRID_INTERPOLATION(const NodeSource& source, const GridIntegers& igr, const GridReals<float>& rgr,
@@ -104,14 +90,10 @@ void BICUBIC_GRID_INTERPOLATION(const NodeSource& source, const GridIntegers& ig
     require(columns == grid.columns && rows == grid.rows && columns >= 1 && rows >= 1);
     std::fill(z.begin(), z.end(), null_value);
     if (z.empty()) return;
-
-    if (!source.from_file) {
-        ArrayRows nodes(source.values.data(), grid.columns);
-        sample(grid, nodes, x, y, z);
-        return;
-    }
-    CachedFileRows nodes(source.name, grid.columns, grid.rows);
-    sample(grid, nodes, x, y, z);
+    with_rows(source, grid, [&](auto& nodes) {
+        CubicPoints points(grid, nodes);
+        values_by_rows(grid, x, y, z, points);
+    });
 }
 
 }  // namespace zoradid::imaging

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "imaging/points/point_grid.hpp"
+#include "imaging/points/point_values.hpp"
 #include "imaging/rows/grid_rows.hpp"
 
 namespace zoradid::imaging {
@@ -84,15 +86,29 @@ public:
         : CachedRows(FileSource(name, columns, rows), columns) {}
 };
 
+// Calls `use(rows)` with the stored rows of the grid as the source gives them: the caller's
+// array, or the named native grid file (checked to hold the grid, else -1 is thrown).
+template <class Use>
+void with_rows(const NodeSource& source, const PointGrid& grid, Use use) {
+    if (source.from_file) {
+        CachedFileRows rows(source.name, grid.columns, grid.rows);
+        use(rows);
+    } else {
+        ArrayRows rows(source.values.data(), grid.columns);
+        use(rows);
+    }
+}
+
 // Values at many points, visited by the row each falls in (a counting sort over the grid's
 // rows, a chunk of points at a time) so that the rows a point needs are at hand: in the row
 // cache of a file, in the processor's caches for an array. The points of a chunk are copied
-// in that order, so that the interpolation reads them one after another.
-// `nearest_row(x, y)` gives a point's row, or -1 for a point outside (its z is left alone);
-// `value(x, y)` its value.
-template <class NearestRow, class Value>
-void values_by_rows(int32_t rows, std::span<const float> x, std::span<const float> y, std::span<float> z,
-                    NearestRow nearest_row, Value value) {
+// in that order, so that the interpolation reads them one after another. A point outside the
+// grid is not visited (its z is left alone); `points.value_at(x, y)` gives the value of the
+// others.
+template <class Points>
+void values_by_rows(const PointGrid& grid, std::span<const float> x, std::span<const float> y, std::span<float> z,
+                    Points& points) {
+    const int32_t rows = grid.rows;
     constexpr std::size_t chunk = std::size_t{1} << 20;
     std::vector<int32_t> start(static_cast<std::size_t>(rows) + 1);
     std::vector<int32_t> row_of(std::min(chunk, z.size()));
@@ -106,7 +122,7 @@ void values_by_rows(int32_t rows, std::span<const float> x, std::span<const floa
         const std::size_t n = std::min(chunk, z.size() - first);
         std::fill(start.begin(), start.end(), 0);
         for (std::size_t i = 0; i < n; ++i) {
-            row_of[i] = nearest_row(x[first + i], y[first + i]);
+            row_of[i] = grid.nearest_row(x[first + i], y[first + i]);
             if (row_of[i] >= 0) ++start[static_cast<std::size_t>(row_of[i]) + 1];
         }
         for (std::size_t r = 1; r < start.size(); ++r) start[r] += start[r - 1];
@@ -115,7 +131,7 @@ void values_by_rows(int32_t rows, std::span<const float> x, std::span<const floa
             if (const int32_t r = row_of[i]; r >= 0)
                 sorted[static_cast<std::size_t>(start[static_cast<std::size_t>(r)]++)] = {x[first + i], y[first + i],
                                                                                           static_cast<int32_t>(i)};
-        for (std::size_t j = 0; j < inside; ++j) results[j] = value(sorted[j].x, sorted[j].y);
+        for (std::size_t j = 0; j < inside; ++j) results[j] = points.value_at(sorted[j].x, sorted[j].y);
         for (std::size_t j = 0; j < inside; ++j) z[first + static_cast<std::size_t>(sorted[j].index)] = results[j];
     }
 }

@@ -35,11 +35,18 @@ struct PointGrid {
 
     // Inside means at most half a cell beyond the outermost nodes; a coordinate that is not a
     // number is outside.
-    bool inside(float x, float y) const {
-        const double px = x, py = y;
-        return py <= y_north + cell_y / 2 && py >= y_south - cell_y / 2 && px >= x_first - cell_x / 2 &&
-               px <= x_last + cell_x / 2;
+    bool inside(float x, float y) const { return inside_y(y) && inside_x(x); }
+    bool inside_x(float x) const {
+        const double p = x;
+        return p >= x_first - cell_x / 2 && p <= x_last + cell_x / 2;
     }
+    bool inside_y(float y) const {
+        const double p = y;
+        return p <= y_north + cell_y / 2 && p >= y_south - cell_y / 2;
+    }
+
+    // The row (from the south) of the nearest node of a point inside, or -1 for a point outside.
+    int32_t nearest_row(float x, float y) const;
 };
 
 // The nearest node of a point on one axis and the point's offset from it in cells.
@@ -55,6 +62,10 @@ inline NearestNode nearest_node(float coordinate, double first, double cell, int
     if (i > count - 1) i = count - 1;
     if (i < 0) i = 0;
     return {i, static_cast<float>((p - (first + i * cell)) / cell)};
+}
+
+inline int32_t PointGrid::nearest_row(float x, float y) const {
+    return inside(x, y) ? nearest_node(y, y_south, cell_y, rows).index : -1;
 }
 
 }  // namespace zoradid::imaging

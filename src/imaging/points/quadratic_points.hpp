@@ -33,15 +33,9 @@ public:
         : grid_(grid), rows_(rows), logarithmic_(logarithmic) {}
 
     QuadraticAxis axis_x(float x) const {
-        const double p = x;
-        return axis(x, p >= grid_.x_first - grid_.cell_x / 2 && p <= grid_.x_last + grid_.cell_x / 2, grid_.x_first,
-                    grid_.cell_x, grid_.columns);
+        return axis(x, grid_.inside_x(x), grid_.x_first, grid_.cell_x, grid_.columns);
     }
-    QuadraticAxis axis_y(float y) const {
-        const double p = y;
-        return axis(y, p <= grid_.y_north + grid_.cell_y / 2 && p >= grid_.y_south - grid_.cell_y / 2, grid_.y_south,
-                    grid_.cell_y, grid_.rows);
-    }
+    QuadraticAxis axis_y(float y) const { return axis(y, grid_.inside_y(y), grid_.y_south, grid_.cell_y, grid_.rows); }
 
     // The stored rows a row of points needs: the nearest row and the block's three (null
     // beyond the grid).
@@ -58,12 +52,6 @@ public:
         }
         if (at.nearest == nullptr) at.nearest = rows_.row(grid_.stored(ay.node));
         return at;
-    }
-
-    // The nearest row of a point inside the grid, or -1 for a point outside.
-    int32_t nearest_row(float x, float y) const {
-        if (!grid_.inside(x, y)) return -1;
-        return nearest_node(y, grid_.y_south, grid_.cell_y, grid_.rows).index;
     }
 
     // The value at (x, y), or the null value.
