@@ -20,10 +20,6 @@ struct NumberText {
 NumberText real_text(float value, int32_t width, int32_t decimals);
 // format_integer: decimal digits with "-" when negative.
 NumberText integer_text(int32_t value);
-// The same text as real_text() for a field of at most 32 characters, written to `out` (room for
-// real_text_capacity characters); returns its length. Values in the fixed form, the case of
-// nearly every grid value, take a short digit loop; all others go through real_text().
-std::size_t put_real_field(float value, int32_t width, int32_t decimals, char* out);
 
 // The shortest text that reads back as the same single-precision value.
 NumberText shortest_text(float value);

@@ -103,7 +103,8 @@ void RowEncoder::write_text_values(std::span<const float> row) {
         if (is_null(v)) {
             at = std::copy(null_text_.begin(), null_text_.end(), at);
         } else {
-            at += put_real_field(v, 14, 6, at);
+            at += reading::format_real(v, 14, 6,
+                                       std::span<char, reading::real_text_capacity>(at, reading::real_text_capacity));
         }
         if (++in_line == values_per_line) {
             *at++ = '\r';
@@ -158,7 +159,7 @@ void RowEncoder::write_points(std::span<const float> row, float y) {
             out_.put(null_text_);
         } else {
             std::array<char, reading::real_text_capacity> field{};
-            out_.put(std::string_view(field.data(), put_real_field(v, 14, 6, field.data())));
+            out_.put(std::string_view(field.data(), reading::format_real(v, 14, 6, field)));
         }
         out_.put("\r\n");
     }

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "reading/text/number_format.hpp"
 #include "zoradid32/descriptor.hpp"
@@ -55,6 +59,46 @@ TEST(NumberFormat, RealTexts) {
         int32_t result = 0;
         EXPECT_EQ(formatted(c.value, c.width, c.decimals, result), c.text) << c.value;
         EXPECT_EQ(result, static_cast<int32_t>(std::string(c.text).size()));
+    }
+}
+
+// The fixed form as the C library's correctly rounded conversion writes it, ties moved away
+// from zero: a tie of the scaled value is exact, so the next double above settles it.
+std::string reference_fixed(float value, int32_t width, int32_t decimals) {
+    double magnitude = std::fabs(static_cast<double>(value));
+    const double scaled = magnitude * std::pow(10.0, decimals);
+    if (scaled - std::floor(scaled) == 0.5) magnitude = std::nextafter(magnitude, 1.0e300);
+    std::array<char, 64> digits{};
+    const auto end =
+        std::to_chars(digits.data(), digits.data() + digits.size(), magnitude, std::chars_format::fixed, decimals).ptr;
+    std::string text(digits.data(), end);
+    if (value < 0 && text.find_first_not_of("0.") != std::string::npos) text.insert(0, "-");
+    return std::string(static_cast<std::size_t>(width) - std::min(text.size(), static_cast<std::size_t>(width)), ' ') +
+           text;
+}
+
+TEST(NumberFormat, FixedFormIsTheCorrectlyRoundedText) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> any(-3000.0f, 3000.0f);
+    std::uniform_int_distribution<uint32_t> bits;
+    std::vector<float> values = {0.0f,        -0.0f,       0.25f,      -0.125f,  0.5f,
+                                 2.5f,        999999.9f,   1.0e5f,     -1.0e32f, 1.0e-7f,
+                                 -0.0000004f, 12345678.0f, 0.0000005f, -0.005f,  99999.9999995f};
+    for (int i = 0; i < 200000; ++i) values.push_back(any(random));
+    for (int i = 0; i < 20000; ++i) values.push_back(std::bit_cast<float>(bits(random)));
+    const std::pair<int32_t, int32_t> fields[] = {{14, 6}, {12, 2}, {16, 6}, {10, 3}, {12, 1}, {14, 1}, {12, 8}};
+    for (const auto& [width, decimals] : fields) {
+        const double fixed_below = std::pow(10.0, width - decimals - 3);
+        for (const float v : values) {
+            std::array<char, real_text_capacity> field{};
+            const std::string text(field.data(), format_real(v, width, decimals, field));
+            if (!std::isfinite(v)) continue;
+            if (std::fabs(static_cast<double>(v)) < fixed_below) {
+                ASSERT_EQ(text, reference_fixed(v, width, decimals)) << v << " (" << width << ", " << decimals << ")";
+            } else {
+                ASSERT_NE(text.find('E'), std::string::npos) << v << " (" << width << ", " << decimals << ")";
+            }
+        }
     }
 }
 

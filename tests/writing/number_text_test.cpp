@@ -1,43 +1,11 @@
-// Number texts of the writers: the fast field equals the library's formatter; exact texts
-// replace fixed ones only where those would move a node.
+// Number texts of the writers: exact texts replace fixed ones only where those would move a
+// node.
 #include <gtest/gtest.h>
-
-#include <random>
 
 #include "writing/number_text.hpp"
 
 namespace zoradid::writing {
 namespace {
-
-TEST(NumberText, FastFieldIsTheFormattersText) {
-    std::mt19937 random(7);
-    std::uniform_real_distribution<float> any(-3000.0f, 3000.0f);
-    std::uniform_int_distribution<uint32_t> bits;
-    std::vector<float> values = {0.0f,
-                                 -0.0f,
-                                 0.25f,
-                                 -0.125f,
-                                 0.5f,
-                                 2.5f,
-                                 999999.9f,
-                                 1.0e5f,
-                                 -1.0e32f,
-                                 1.0e-7f,
-                                 -0.0000004f,
-                                 12345678.0f,
-                                 std::numeric_limits<float>::quiet_NaN()};
-    for (int i = 0; i < 200000; ++i) values.push_back(any(random));
-    for (int i = 0; i < 20000; ++i) values.push_back(std::bit_cast<float>(bits(random)));
-    for (const auto& [width, decimals] :
-         std::vector<std::pair<int32_t, int32_t>>{{14, 6}, {12, 2}, {16, 6}, {10, 3}, {12, 1}, {14, 1}}) {
-        for (const float v : values) {
-            std::array<char, 64> field{};
-            const std::size_t length = put_real_field(v, width, decimals, field.data());
-            ASSERT_EQ(std::string_view(field.data(), length), real_text(v, width, decimals).view())
-                << v << " (" << width << ", " << decimals << ")";
-        }
-    }
-}
 
 TEST(NumberText, FixedTextsGiveWayOnlyWhereTheyMisplace) {
     // A cell of 1/1200 degree is not 0.00 in a two-decimal field.

@@ -13,7 +13,8 @@ inline constexpr std::size_t real_text_capacity = 48;
 
 // The text of `value` in a field of `width` with `decimals` decimals: right-justified when
 // shorter than the field, in full when longer. NaN and infinities are written as the null
-// value. Writes into `out` and returns the number of characters; allocates nothing.
+// value. Writes into `out` and returns the number of characters; the rest of `out` may be
+// blanked. Allocates nothing.
 std::size_t format_real(float value, int32_t width, int32_t decimals, std::span<char, real_text_capacity> out);
 
 // The decimal digits of `value`, with "-" when negative; returns their count (1..11).
