@@ -349,5 +349,22 @@ TEST(LayeredSection, InputModelSectionBasements) {
     EXPECT_EQ(call.v(15, 2), 2.9f);
 }
 
+// Grid counts beyond any array make the model take no part; positions far beyond a grid are
+// outside it.
+TEST(LayeredSection, HugeCountsAndFarPositions) {
+    LayeredCall call;
+    call.local = Layered(0, 10, 2, 0, 2, 1);
+    call.loc_pars = call.local.pars(true, true, true);
+    call.loc_pars[3] = 3.0e9f;
+    call.loc_pars[9] = 3.0e9f;
+    call.regional = Layered(0, 1e-30f, 2, 0, 2, 1);
+    call.reg_pars = call.regional.pars(true, false, true);
+    call.gen_pars[0] = 1;
+    call.XS = 1e30f;
+    call.run();
+    EXPECT_EQ(call.ierr, 0);
+    EXPECT_EQ(call.c(3, 80), 1);  // background
+}
+
 }  // namespace
 }  // namespace zoradid::testing

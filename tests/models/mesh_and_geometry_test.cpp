@@ -200,3 +200,28 @@ TEST(ObliqueGeometry, DrapingAndTheCrossingWithTheTopography) {
 
 }  // namespace
 }  // namespace zoradid::testing
+
+namespace zoradid::testing {
+namespace {
+
+// Counts beyond any array the host can hold are refused, not used to index.
+TEST(TrapezoidMesh, HugeCountsAreRefused) {
+    SquareMesh mesh;
+    const int32_t huge = 2147483647;
+    int32_t ix = 1, iy = 1;
+    const double s = 0.5, t = 0.5;
+    FINDTRAPEZOID(&s, &t, &ix, &iy, &huge, &huge, mesh.xrange.data(), mesh.yrange.data(), mesh.nodes.data(),
+                  mesh.coeff.data(), &mesh.srot, &mesh.crot, &mesh.eps);
+    EXPECT_EQ(ix, -1);
+    EXPECT_EQ(iy, -1);
+    EXPECT_EQ(INTRAPEZOID(&s, &t, &ix, &iy, &huge, &huge, mesh.xrange.data(), mesh.yrange.data(), mesh.nodes.data(),
+                          mesh.coeff.data(), &mesh.srot, &mesh.crot, &mesh.eps),
+              0);
+    TestModel model(2, 2, 2, 0, 1, 0, 1, 0, 1);
+    model.MX = huge;
+    SectionCall call(model);
+    EXPECT_EQ(call.run(), -1);
+}
+
+}  // namespace
+}  // namespace zoradid::testing
