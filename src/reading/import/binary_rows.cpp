@@ -3,6 +3,7 @@
 // positioning and read in one piece; rows that are not kept cost nothing.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "platform/file.hpp"
@@ -40,7 +41,10 @@ Layout layout_of(const GridIntegers& igr) {
     }
 }
 
-int32_t magnitude(int32_t v) { return v < 0 ? -v : v; }
+// |v|, defined for every code a caller may pass (the lowest one has no positive twin).
+int32_t magnitude(int32_t v) {
+    return v == std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::max() : (v < 0 ? -v : v);
+}
 
 // Bytes read at once when records follow each other.
 constexpr int64_t read_ahead = int64_t{1} << 20;

@@ -5,6 +5,7 @@
 // values (a whole 3601-post tile at 2 bytes a post fits in one).
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "platform/file.hpp"
@@ -20,7 +21,10 @@ namespace {
 constexpr int64_t band_bytes = int64_t{32} << 20;
 constexpr int64_t read_bytes = int64_t{1} << 20;
 
-int32_t magnitude(int32_t v) { return v < 0 ? -v : v; }
+// |v|, defined for every code a caller may pass (the lowest one has no positive twin).
+int32_t magnitude(int32_t v) {
+    return v == std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::max() : (v < 0 ? -v : v);
+}
 
 bool is_elevation_tile(int32_t code) { return code == format_elevation_tile || code == format_elevation_tile_alt; }
 

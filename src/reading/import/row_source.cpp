@@ -15,7 +15,7 @@ bool is_elevation_tile(int32_t code) { return code == format_elevation_tile || c
 StoredOrder stored_order(const GridIntegers& igr) {
     const int32_t code = igr.format_code;
     const int32_t o = igr.orientation;
-    const int32_t magnitude = o < 0 ? -o : o;
+    const int64_t magnitude = o < 0 ? -int64_t{o} : o;  // any code a caller may pass
     if (code == format_encoded_text || code == format_bgd || code == format_arcinfo_ascii) return {true, false};
     // Band-interleaved records: only the row order is coded.
     if (code == format_er_mapper || code == format_esri_float || (is_elevation_tile(code) && o != columns_from_west))
