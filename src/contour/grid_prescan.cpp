@@ -126,31 +126,36 @@ GridScan GRDPTR(platform::Handle grid, int32_t columns, int32_t rows, float null
     scan.strip_rows_[static_cast<std::size_t>(rows)] = static_cast<int32_t>(scan.strips_.size());
     scan.strip_rows_[0] = 0;
 
-    // Tops and bottoms of the vertical runs, row by row.
-    scan.top_rows_.assign(static_cast<std::size_t>(rows) + 1, 0);
-    scan.bottom_rows_.assign(static_cast<std::size_t>(rows) + 1, 0);
-    for (int32_t r = 1; r < rows; ++r) {
-        scan.top_rows_[static_cast<std::size_t>(r)] = static_cast<int32_t>(scan.tops_.size());
-        scan.bottom_rows_[static_cast<std::size_t>(r)] = static_cast<int32_t>(scan.bottoms_.size());
-        const std::size_t tops_before = scan.tops_.size();
-        difference(scan.strips_of(r), scan.strips_of(r - 1), scan.tops_);
-        difference(scan.strips_of(r), scan.strips_of(r + 1), scan.bottoms_);
-        for (std::size_t k = tops_before; k < scan.tops_.size(); ++k)
-            scan.runs += scan.tops_[k].last - scan.tops_[k].first + 1;
-        require(scan.runs <= capacity);
-    }
-    scan.top_rows_[static_cast<std::size_t>(rows)] = static_cast<int32_t>(scan.tops_.size());
-    scan.bottom_rows_[static_cast<std::size_t>(rows)] = static_cast<int32_t>(scan.bottoms_.size());
+    scan.find_runs(capacity);
+    scan.settle_range(low, high);
+    return scan;
+}
 
+void GridScan::find_runs(int32_t capacity) {
+    top_rows_.assign(static_cast<std::size_t>(rows) + 1, 0);
+    bottom_rows_.assign(static_cast<std::size_t>(rows) + 1, 0);
+    for (int32_t r = 1; r < rows; ++r) {
+        top_rows_[static_cast<std::size_t>(r)] = static_cast<int32_t>(tops_.size());
+        bottom_rows_[static_cast<std::size_t>(r)] = static_cast<int32_t>(bottoms_.size());
+        const std::size_t tops_before = tops_.size();
+        difference(strips_of(r), strips_of(r - 1), tops_);
+        difference(strips_of(r), strips_of(r + 1), bottoms_);
+        for (std::size_t k = tops_before; k < tops_.size(); ++k) runs += tops_[k].last - tops_[k].first + 1;
+        require(runs <= capacity);
+    }
+    top_rows_[static_cast<std::size_t>(rows)] = static_cast<int32_t>(tops_.size());
+    bottom_rows_[static_cast<std::size_t>(rows)] = static_cast<int32_t>(bottoms_.size());
+}
+
+void GridScan::settle_range(float data_low, float data_high) {
+    low = data_low;
+    high = data_high;
     if (low <= high) {
         const float d = high - low;
         low = low - 0.01f * d - 0.001f;
         high = high + 0.01f * d + 0.001f;
-        scan.tolerance = tolerance_of(low, high);
+        tolerance = tolerance_of(low, high);
     }
-    scan.low = low;
-    scan.high = high;
-    return scan;
 }
 
 }  // namespace zoradid::contour

@@ -56,6 +56,11 @@ public:
 
 private:
     friend GridScan GRDPTR(platform::Handle, int32_t, int32_t, float, int32_t);
+    // The tops and bottoms of the vertical runs, from each cell row's strips and those of its
+    // neighbours. Throws Failure{-1} beyond `capacity` runs.
+    void find_runs(int32_t capacity);
+    // The range of the data nodes, widened by a hundredth and a little more, and its tolerance.
+    void settle_range(float data_low, float data_high);
     template <class T>
     static std::span<const T> slice(const std::vector<T>& all, const std::vector<int32_t>& rows, int32_t r) {
         if (r < 1 || static_cast<std::size_t>(r) + 1 >= rows.size()) return {};
