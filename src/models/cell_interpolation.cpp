@@ -15,7 +15,7 @@ namespace {
 float log10_or_floor(float v) { return v > 0.0f ? std::log10(v) : -8.0f; }
 float ln_or_floor(float v) { return v > 0.0f ? std::log(v) : -8.0f; }
 
-bool clipped(const BlockModel& model, const ModelPoint& p, double widen) {
+inline bool clipped(const BlockModel& model, const ModelPoint& p, double widen) {
     if (!model.padding_fits()) return true;
     return p.X < model.core_west() - widen || p.X > model.core_east() + widen || p.Y < model.core_south() - widen ||
            p.Y > model.core_north() + widen || p.Z > model.core_top() + widen || p.Z < model.core_bottom() - widen;
