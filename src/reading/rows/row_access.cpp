@@ -122,6 +122,107 @@ void DRVRDL(platform::Handle handle, const GridIntegers& igr, int32_t line, std:
     from_little_endian(ys);
 }
 
+namespace {
+
+// One line of a byte raster as BYTRDL reads it: records read as far as the file holds them,
+// their bytes unpacked into 16-bit outputs. A short record keeps the first failure in IERR.
+class ByteLine {
+public:
+    ByteLine(platform::Handle handle, const GridIntegers& igr, int32_t line, int64_t file_size, int32_t& ierr)
+        : handle_(handle),
+          igr_(igr),
+          line_(line),
+          count_(static_cast<std::size_t>(igr.file_columns)),
+          file_size_(file_size),
+          ierr_(ierr) {}
+
+    bool wanted(int32_t band) const { return band >= 1 && band <= igr_.bands; }
+
+    // PCIDSK band file: the handle is one band's own file, and only LINEX is written.
+    void band_file(const ByteBands& bands) {
+        const int64_t n = igr_.file_columns;
+        read_record(record_offset(igr_.data_offset, line_ - 1, n), n);
+        unpack(bands.line_x, 0, 1);
+    }
+
+    // PCIDSK band interleave: every band asked for is a record of its own.
+    void band_interleaved(const ByteBands& bands) {
+        const int64_t n = igr_.file_columns;
+        const std::array<std::pair<int32_t, std::span<int16_t>>, 3> outputs{
+            {{bands.x, bands.line_x}, {bands.y, bands.line_y}, {bands.z, bands.line_z}}};
+        for (const auto& [b, out] : outputs) {
+            if (!wanted(b)) continue;
+            // Bands follow each other, each of IGR(15) records.
+            const int64_t index = (b - 1) * int64_t{std::max(igr_.file_rows, 0)} + (line_ - 1);
+            read_record(record_offset(igr_.data_offset, index, n), n);
+            unpack(out, 0, 1);
+        }
+    }
+
+    // Line (BIL) or pixel (BIP) interleave: one record holds every band; a band asked for
+    // twice is copied.
+    void interleaved(const ByteBands& bands, bool pixel, int64_t record_length) {
+        const int64_t n = igr_.file_columns;
+        const int64_t band_count = igr_.bands;
+        // Only the part of the record that holds the wanted bands is read.
+        int32_t last_band = 0;
+        for (const int32_t b : {bands.x, bands.y, bands.z})
+            if (wanted(b)) last_band = std::max(last_band, b);
+        if (last_band == 0 || n == 0) return;
+        const int64_t needed = pixel ? (n - 1) * band_count + last_band : last_band * n;
+        read_record(record_offset(igr_.data_offset, line_ - 1, record_length), needed);
+        const auto place = [&](int32_t b, std::span<int16_t> out) {
+            if (pixel)
+                unpack(out, static_cast<std::size_t>(b - 1), static_cast<std::size_t>(band_count));
+            else
+                unpack(out, static_cast<std::size_t>(b - 1) * count_, 1);
+        };
+        if (wanted(bands.x)) place(bands.x, bands.line_x);
+        if (wanted(bands.y)) {
+            if (bands.y == bands.x)
+                std::copy_n(bands.line_x.begin(), count_, bands.line_y.begin());
+            else
+                place(bands.y, bands.line_y);
+        }
+        if (wanted(bands.z)) {
+            if (bands.z == bands.x)
+                std::copy_n(bands.line_x.begin(), count_, bands.line_z.begin());
+            else if (bands.z == bands.y)
+                std::copy_n(bands.line_y.begin(), count_, bands.line_z.begin());
+            else
+                place(bands.z, bands.line_z);
+        }
+    }
+
+private:
+    // Reads `length` bytes at `offset`, as far as the file holds them.
+    void read_record(int64_t offset, int64_t length) {
+        const int64_t held = std::clamp<int64_t>(file_size_ - offset, 0, length);
+        record_.assign(static_cast<std::size_t>(held), std::byte{0});
+        if (held < length) keep_first(ierr_, short_row_status(igr_, line_));
+        if (held > 0 && handle_.read_at(offset, std::span(record_)) != held) keep_first(ierr_, status::failed);
+    }
+
+    // Output i := byte first + i x step of the record, for the bytes the record holds.
+    void unpack(std::span<int16_t> out, std::size_t first, std::size_t step) const {
+        for (std::size_t i = 0; i < count_; ++i) {
+            const std::size_t at = first + i * step;
+            if (at >= record_.size()) break;
+            out[i] = static_cast<int16_t>(std::to_integer<uint8_t>(record_[at]));
+        }
+    }
+
+    platform::Handle handle_;
+    const GridIntegers& igr_;
+    int32_t line_;
+    std::size_t count_;
+    int64_t file_size_;
+    int32_t& ierr_;
+    std::vector<std::byte> record_;
+};
+
+}  // namespace
+
 void BYTRDL(platform::Handle handle, const GridIntegers& igr, int32_t line, const ByteBands& bands, int32_t& ierr) {
     ierr = status::ok;
     const int32_t code = igr.format_code;
@@ -131,9 +232,8 @@ void BYTRDL(platform::Handle handle, const GridIntegers& igr, int32_t line, cons
     const int32_t interleave = igr.value_type;
     const bool known =
         code == format_esri_bil || code == format_esri_bip || (pcidsk && interleave >= 0 && interleave <= 3);
-    const auto wanted = [&](int32_t b) { return b >= 1 && b <= band_count; };
     const auto fits = [&](int32_t b, std::span<int16_t> out) {
-        return !wanted(b) || static_cast<int64_t>(out.size()) >= n;
+        return !(b >= 1 && b <= band_count) || static_cast<int64_t>(out.size()) >= n;
     };
     // Records beyond the interface's buffer are refused, so no count sizes a large one.
     const bool one_band_records = pcidsk && (interleave == 2 || interleave == 3);
@@ -149,73 +249,16 @@ void BYTRDL(platform::Handle handle, const GridIntegers& igr, int32_t line, cons
         ierr = status::failed;
         return;
     }
-    const auto count = static_cast<std::size_t>(n);
-    // Reads `length` bytes at `offset`, as far as the file holds them.
-    std::vector<std::byte> record;
-    const auto read_record = [&](int64_t offset, int64_t length) {
-        const int64_t held = std::clamp<int64_t>(size - offset, 0, length);
-        record.assign(static_cast<std::size_t>(held), std::byte{0});
-        if (held < length) keep_first(ierr, short_row_status(igr, line));
-        if (held > 0 && handle.read_at(offset, std::span(record)) != held) keep_first(ierr, status::failed);
-    };
-    // Output i := byte first + i x step of the record, for the bytes the record holds.
-    const auto unpack = [&](std::span<int16_t> out, std::size_t first, std::size_t step) {
-        for (std::size_t i = 0; i < count; ++i) {
-            const std::size_t at = first + i * step;
-            if (at >= record.size()) break;
-            out[i] = static_cast<int16_t>(std::to_integer<uint8_t>(record[at]));
-        }
-    };
-
-    const int64_t line_index = line - 1;
+    ByteLine reader(handle, igr, line, size, ierr);
     if (pcidsk && interleave == 3) {
-        // One band's own file.
-        read_record(record_offset(igr.data_offset, line_index, n), n);
-        unpack(bands.line_x, 0, 1);
-        return;
-    }
-    if (pcidsk && interleave == 2) {
-        const std::array<std::pair<int32_t, std::span<int16_t>>, 3> outputs{
-            {{bands.x, bands.line_x}, {bands.y, bands.line_y}, {bands.z, bands.line_z}}};
-        for (const auto& [b, out] : outputs) {
-            if (!wanted(b)) continue;
-            // Bands follow each other, each of IGR(15) records.
-            const int64_t index = (b - 1) * int64_t{std::max(igr.file_rows, 0)} + line_index;
-            read_record(record_offset(igr.data_offset, index, n), n);
-            unpack(out, 0, 1);
-        }
-        return;
-    }
-    const bool pixel = code == format_esri_bip || (pcidsk && interleave == 0);
-    int64_t record_length = n * band_count;
-    if (pcidsk && interleave == 0) record_length = (record_length + 511) / 512 * 512;
-    // Only the part of the record that holds the wanted bands is read.
-    int32_t last_band = 0;
-    for (const int32_t b : {bands.x, bands.y, bands.z})
-        if (wanted(b)) last_band = std::max(last_band, b);
-    if (last_band == 0 || n == 0) return;
-    const int64_t needed = pixel ? (n - 1) * band_count + last_band : last_band * n;
-    read_record(record_offset(igr.data_offset, line_index, record_length), needed);
-    const auto place = [&](int32_t b, std::span<int16_t> out) {
-        if (pixel)
-            unpack(out, static_cast<std::size_t>(b - 1), static_cast<std::size_t>(band_count));
-        else
-            unpack(out, static_cast<std::size_t>(b - 1) * count, 1);
-    };
-    if (wanted(bands.x)) place(bands.x, bands.line_x);
-    if (wanted(bands.y)) {
-        if (bands.y == bands.x)
-            std::copy_n(bands.line_x.begin(), count, bands.line_y.begin());
-        else
-            place(bands.y, bands.line_y);
-    }
-    if (wanted(bands.z)) {
-        if (bands.z == bands.x)
-            std::copy_n(bands.line_x.begin(), count, bands.line_z.begin());
-        else if (bands.z == bands.y)
-            std::copy_n(bands.line_y.begin(), count, bands.line_z.begin());
-        else
-            place(bands.z, bands.line_z);
+        reader.band_file(bands);
+    } else if (pcidsk && interleave == 2) {
+        reader.band_interleaved(bands);
+    } else {
+        const bool pixel = code == format_esri_bip || (pcidsk && interleave == 0);
+        int64_t record_length = n * band_count;
+        if (pcidsk && interleave == 0) record_length = (record_length + 511) / 512 * 512;  // padded to blocks
+        reader.interleaved(bands, pixel, record_length);
     }
 }
 
