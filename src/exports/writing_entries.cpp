@@ -1,6 +1,7 @@
 // Entry points of grid writing.
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 #include "exports/arguments.hpp"
@@ -35,8 +36,12 @@ writing::GeosoftInput<Value> geosoft_input(int32_t igrid, int32_t idir, bool col
     input.source = igrid == 0    ? writing::GeosoftSource::rows
                    : igrid == -1 ? writing::GeosoftSource::reversed_rows
                                  : writing::GeosoftSource::columns;
-    const auto cells = static_cast<std::size_t>(std::max(nc, 0)) * static_cast<std::size_t>(std::max(nr, 0));
-    input.array = std::span<const Value>(values, values == nullptr ? 0 : cells);
+    // Counts whose array could not exist in this address space leave the span empty, which the
+    // writer refuses.
+    const uint64_t cells = static_cast<uint64_t>(std::max(nc, 0)) * static_cast<uint64_t>(std::max(nr, 0));
+    const bool addressable = cells <= SIZE_MAX / sizeof(Value);
+    input.array =
+        std::span<const Value>(values, values == nullptr || !addressable ? 0 : static_cast<std::size_t>(cells));
     return input;
 }
 

@@ -16,6 +16,7 @@ namespace {
 constexpr float e_single = 2.7182817f;                           // the single-precision value nearest e
 constexpr float no_minimum = 1.0e7f;                             // the range reported when no value was written
 constexpr std::size_t whole_file_cells = std::size_t{16} << 20;  // 32 MiB of 16-bit values
+constexpr std::size_t piece_cells = std::size_t{1} << 16;        // a row is handled in pieces of this size
 
 // What differs between the float and the 16-bit grids.
 template <class Value>
@@ -60,12 +61,13 @@ struct Kind<int16_t> {
     }
 };
 
-// Delivers the rows of the grid, row 1 (southern) first.
+// Delivers the rows of the grid, row 1 (southern) first, in pieces of consecutive cells.
 template <class Value>
 class RowSource {
 public:
-    RowSource(const GeosoftGeometry& g, const GeosoftInput<Value>& input) : g_(g), input_(input) {
-        const auto cells = static_cast<std::size_t>(g.columns) * static_cast<std::size_t>(g.rows);
+    RowSource(const GeosoftGeometry& g, const GeosoftInput<Value>& input)
+        : columns_(static_cast<uint64_t>(g.columns)), rows_(static_cast<uint64_t>(g.rows)), input_(input) {
+        const uint64_t cells = columns_ * rows_;
         if (input.source == GeosoftSource::file_rows || input.source == GeosoftSource::file_columns) {
             require(input.file.seek(0) == 0);
         } else {
@@ -73,7 +75,7 @@ public:
         }
         // A column-ordered file is read whole when it is small enough to hold.
         if (input.source == GeosoftSource::file_columns && cells <= whole_file_cells) {
-            whole_.assign(cells, Kind<Value>::null);
+            whole_.assign(static_cast<std::size_t>(cells), Kind<Value>::null);
             // A failed read is no short file: it fails the grid rather than nulling it.
             const int64_t got = input.file.read_at(0, std::as_writable_bytes(std::span(whole_)));
             require(got >= 0);
@@ -83,48 +85,55 @@ public:
         }
     }
 
-    // Row j (from 1) into `row`; cells the file does not hold are null.
-    void take(int32_t j, std::span<Value> row) {
-        const auto nc = static_cast<std::size_t>(g_.columns);
-        const auto nr = static_cast<std::size_t>(g_.rows);
-        const auto jj = static_cast<std::size_t>(j - 1);
+    // Cells first.. of row j (from 1) into `piece`; cells the file does not hold are null.
+    // The pieces of a row are taken in order, and the rows in order.
+    void take(int32_t j, uint64_t first, std::span<Value> piece) {
+        const auto row = static_cast<uint64_t>(j - 1);
         switch (input_.source) {
             case GeosoftSource::rows:
-                std::copy_n(input_.array.begin() + static_cast<std::ptrdiff_t>(jj * nc), nc, row.begin());
+                copy_array(row * columns_ + first, 1, piece);
                 break;
             case GeosoftSource::reversed_rows:
-                std::copy_n(input_.array.begin() + static_cast<std::ptrdiff_t>((nr - 1 - jj) * nc), nc, row.begin());
+                copy_array((rows_ - 1 - row) * columns_ + first, 1, piece);
                 break;
             case GeosoftSource::columns:
-                for (std::size_t i = 0; i < nc; ++i) row[i] = input_.array[i * nr + jj];
+                copy_array(first * rows_ + row, rows_, piece);
                 break;
             case GeosoftSource::file_rows: {
-                const int64_t got = input_.file.read(std::as_writable_bytes(row));
+                const int64_t got = input_.file.read(std::as_writable_bytes(piece));
                 require(got >= 0);
                 const auto whole = got > 0 ? static_cast<std::size_t>(got) / sizeof(Value) : 0;
-                std::fill(row.begin() + static_cast<std::ptrdiff_t>(whole), row.end(), Kind<Value>::null);
+                std::fill(piece.begin() + static_cast<std::ptrdiff_t>(whole), piece.end(), Kind<Value>::null);
                 break;
             }
             case GeosoftSource::file_columns:
                 // Value i of row j is the j-th value of column i.
                 if (held_) {
-                    for (std::size_t i = 0; i < nc; ++i) row[i] = whole_[i * nr + jj];
+                    for (std::size_t i = 0; i < piece.size(); ++i) {
+                        piece[i] = whole_[static_cast<std::size_t>((first + i) * rows_ + row)];
+                    }
                     break;
                 }
-                for (std::size_t i = 0; i < nc; ++i) {
-                    const auto at = static_cast<int64_t>((i * nr + jj) * sizeof(Value));
+                for (std::size_t i = 0; i < piece.size(); ++i) {
+                    const auto at = static_cast<int64_t>(((first + i) * rows_ + row) * sizeof(Value));
                     Value v = Kind<Value>::null;
                     const int64_t got = input_.file.read_at(at, std::as_writable_bytes(std::span<Value>(&v, 1)));
                     require(got >= 0);
                     if (got != sizeof(Value)) v = Kind<Value>::null;
-                    row[i] = v;
+                    piece[i] = v;
                 }
                 break;
         }
     }
 
 private:
-    GeosoftGeometry g_;
+    // Elements start, start + stride, ... of the caller's array.
+    void copy_array(uint64_t start, uint64_t stride, std::span<Value> piece) const {
+        for (std::size_t i = 0; i < piece.size(); ++i)
+            piece[i] = input_.array[static_cast<std::size_t>(start + i * stride)];
+    }
+
+    uint64_t columns_, rows_;
     GeosoftInput<Value> input_;
     std::vector<Value> whole_;
     bool held_ = false;
@@ -161,22 +170,30 @@ ValueRange write_grid(std::string_view name, const GeosoftGeometry& g, const Geo
 
     float minimum = std::numeric_limits<float>::infinity();
     float maximum = -std::numeric_limits<float>::infinity();
-    std::vector<Value> row(static_cast<std::size_t>(g.columns));
+    // Storage for one piece of a row, whatever the row's length.
+    const auto columns = static_cast<uint64_t>(g.columns);
+    std::vector<Value> buffer(static_cast<std::size_t>(std::min<uint64_t>(columns, piece_cells)));
     const int64_t row_bytes = int64_t{g.columns} * static_cast<int64_t>(sizeof(Value));
     for (int32_t j = 1; j <= g.rows; ++j) {
-        source.take(j, row);
-        for (Value& v : row) {
-            if (v == marker) {
-                v = Kind<Value>::null;
-                continue;
-            }
-            v = Kind<Value>::transformed(v, options.transform);
-            const auto f = static_cast<float>(v);
-            minimum = std::min(minimum, f);
-            maximum = std::max(maximum, f);
-        }
         const int64_t place = in_order ? j - 1 : g.rows - j;
-        file.write_all(static_cast<int64_t>(geosoft_header_size) + place * row_bytes, std::as_bytes(std::span(row)));
+        for (uint64_t first = 0; first < columns; first += buffer.size()) {
+            const std::span<Value> piece(buffer.data(),
+                                         static_cast<std::size_t>(std::min<uint64_t>(buffer.size(), columns - first)));
+            source.take(j, first, piece);
+            for (Value& v : piece) {
+                if (v == marker) {
+                    v = Kind<Value>::null;
+                    continue;
+                }
+                v = Kind<Value>::transformed(v, options.transform);
+                const auto f = static_cast<float>(v);
+                minimum = std::min(minimum, f);
+                maximum = std::max(maximum, f);
+            }
+            const int64_t at = static_cast<int64_t>(geosoft_header_size) + place * row_bytes +
+                               static_cast<int64_t>(first * sizeof(Value));
+            file.write_all(at, std::as_bytes(piece));
+        }
     }
     // The true extremes; 1.0E7 and -1.0E7 only when nothing was written.
     const ValueRange range = minimum <= maximum ? ValueRange{minimum, maximum} : ValueRange{no_minimum, -no_minimum};

@@ -54,6 +54,38 @@ TEST(GeosoftWriter, SourcesAndRowOrdersDescribeOneGrid) {
     EXPECT_GE(file->handle().seek(0, platform::Whence::current), 0);
 }
 
+TEST(GeosoftWriter, RowsLongerThanAnyWorkRowComeThroughWhole) {
+    // 70000 columns: each row is handled in several pieces, from every source.
+    TempDir dir;
+    constexpr int32_t nc = 70000, nr = 3;
+    std::vector<float> by_rows(static_cast<std::size_t>(nc) * nr), by_columns(by_rows.size());
+    for (int32_t j = 0; j < nr; ++j) {
+        for (int32_t i = 0; i < nc; ++i) {
+            const auto v = static_cast<float>(j * nc + i);
+            by_rows[static_cast<std::size_t>(j) * nc + static_cast<std::size_t>(i)] = v;
+            by_columns[static_cast<std::size_t>(i) * nr + static_cast<std::size_t>(j)] = v;
+        }
+    }
+    std::vector<float> reversed(by_rows.size());
+    for (int32_t j = 0; j < nr; ++j) {
+        std::copy_n(by_rows.begin() + static_cast<std::ptrdiff_t>(j) * nc, nc,
+                    reversed.begin() + static_cast<std::ptrdiff_t>(nr - 1 - j) * nc);
+    }
+    const std::string raw = dir.write(
+        "rows.raw", std::string(reinterpret_cast<const char*>(by_rows.data()), by_rows.size() * sizeof(float)));
+    auto file = platform::File::open(raw);
+    ASSERT_TRUE(file);
+    const struct {
+        int32_t igrid;
+        const std::vector<float>& g;
+    } sources[] = {{0, by_rows}, {-1, reversed}, {-2, by_columns}, {file->handle().value(), {}}};
+    for (const auto& source : sources) {
+        const auto written = geoout(dir.file("wide.grd"), source.igrid, nc, nr, source.g);
+        ASSERT_EQ(floats_of(written.bytes, 512), by_rows) << source.igrid;
+        EXPECT_EQ(written.maximum, static_cast<float>(nc * nr - 1)) << source.igrid;
+    }
+}
+
 TEST(GeosoftWriter, TransformsNullsAndTrueExtremes) {
     TempDir dir;
     const auto logs = geoout(dir.file("log.grd"), 0, 3, 1, {0.5f, 2.0f, -3.0f}, 3);
