@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <numbers>
 #include <random>
 #include <string>
@@ -350,6 +351,58 @@ TEST(GeoreferenceChange, RewritesOnlyTheFourHeaderFields) {
     GRDMODIFY(missing.data(), static_cast<int32_t>(missing.size()), &x, &dx, &y, &dy, &ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
+// Descriptors that do not describe the file, and cell sizes or windows that make no sense:
+// each call ends in a status, reading and writing only what the file and the arrays hold
+// (the sanitizers watch).
+TEST(GridEditing, UnreasonableDescriptorsStayInBounds) {
+    const float nan = std::nanf(""), inf = std::numeric_limits<float>::infinity();
+    const std::vector<std::pair<const char*, std::function<void(GridDescriptor&)>>> changes{
+        {"zero cells", [](GridDescriptor& d) { d.rgr[4] = d.rgr[5] = d.rgr[20] = d.rgr[21] = 0; }},
+        {"NaN cells", [&](GridDescriptor& d) { d.rgr[4] = d.rgr[5] = d.rgr[20] = d.rgr[21] = nan; }},
+        {"negative cells", [](GridDescriptor& d) { d.rgr[4] = d.rgr[5] = d.rgr[20] = d.rgr[21] = -1; }},
+        {"infinite extents", [&](GridDescriptor& d) { d.rgr[0] = d.rgr[16] = -inf, d.rgr[3] = d.rgr[19] = inf; }},
+        {"more columns than the file", [](GridDescriptor& d) { d.igr[7] = d.igr[13] = 2147483647; }},
+        {"more rows than the file", [](GridDescriptor& d) { d.igr[8] = d.igr[14] = 2147483647; }},
+        {"negative size", [](GridDescriptor& d) { d.igr[7] = d.igr[13] = -3; }},
+        {"other orientation", [](GridDescriptor& d) { d.igr[5] = 12345; }},
+    };
+    const std::vector<Window> windows{{0, 0, 0, 0}, {-1e30f, 1e30f, -1e30f, 1e30f}, {nan, nan, nan, nan}, {3, 2, 3, 2}};
+    for (const auto& [what, change] : changes) {
+        TempDir dir;
+        EditGrid g(9, 8, 0, 1, 0, 1,
+                   [](int c, int r) { return (c * r) % 5 == 0 ? null : 1.0f + static_cast<float>(c); });
+        const std::string in = g.write(dir, "in.grd"), out = dir.file("out.grd");
+        const auto size = std::filesystem::file_size(in);
+        change(g.d);
+        std::vector<float> xs{0, 3.3f, 8.5f, -0.5f, nan}, ys{0, 2.2f, 7.5f, 9, 1}, z(5);
+        const std::vector<float> array(72, 2.0f);
+        for (const int32_t iact : {0, 1}) {
+            int32_t ierr = 99, n = 5, nx = g.d.igr[13], ny = g.d.igr[14];
+            if (iact == 1 && static_cast<int64_t>(nx) * ny > 72) continue;  // the array is smaller than claimed
+            GRDVAL(&iact, in.data(), static_cast<int32_t>(in.size()), g.d.igr.data(), g.d.rgr.data(), array.data(), &n,
+                   xs.data(), ys.data(), z.data(), &ierr);
+            EXPECT_TRUE(ierr == 0 || ierr == -1) << what;
+            ierr = 0;
+            BICUBIC_GRID_INTERPOLATION(&iact, in.data(), static_cast<int32_t>(in.size()), g.d.igr.data(),
+                                       g.d.rgr.data(), &nx, &ny, array.data(), &n, xs.data(), ys.data(), z.data(),
+                                       &ierr);
+            EXPECT_TRUE(ierr == 0 || ierr == -1) << what;
+        }
+        for (const Window& window : windows) {
+            Window w = window;
+            EXPECT_LE(grdsub(in, g, out, w), 0) << what;
+            for (const float cell : {0.5f, 1.0f, 1e-30f}) {
+                w = window;
+                std::remove(out.c_str());
+                EXPECT_LE(grdresamp(in, g, out, w, cell, cell == 1e-30f ? 1.0f : cell), 0) << what;
+            }
+        }
+        const Polygon square({2, 6, 6, 2}, {2, 2, 6, 6}, 0.001f);
+        EXPECT_LE(grdmsk(in, g, 2, square), 0) << what;
+        EXPECT_EQ(std::filesystem::file_size(in), size) << what;
+    }
 }
 
 }  // namespace

@@ -119,7 +119,6 @@ TEST(ImageComposition, RowsRunFromTheSouthWithStepsAndOffsets) {
     k.iyskp = 3;
     k.ioff[0] = 1;
     k.joff[0] = 1;
-    k.numcol = 4097;  // spread entries: c (NUMCOL - 1) / 4096 + 1 = c + 1, low byte
     k.numcol = 256;
     k.dzhist[0] = 1;
     k.bitmap = prepare_bitmap(dir, "out.bmp", 3, 3, 8);
@@ -351,6 +350,71 @@ TEST(ImageComposition, RefusalsAndFailures) {
     header_only.slopes = write_slopes(dir, "empty.drv", 2, 0, {}) + "\r";
     EXPECT_EQ(header_only.run(), 0);
     EXPECT_EQ(Bitmap(k.bitmap).entry(0, 0), 0);
+}
+
+// Counts, steps, offsets, ranges and table entries that make no sense end in a status, with
+// nothing read or written outside the arrays and the bitmap's rows (the sanitizers watch).
+TEST(ImageComposition, UnreasonableArgumentsStayInBounds) {
+    TempDir dir;
+    std::vector<float> v;
+    for (int i = 0; i < 12; ++i) v.push_back(static_cast<float>(i % 5) * 0.2f);
+    const std::string grid = write_grid(dir, "g.grd", 4, 3, v);
+    const std::string slopes = write_slopes(dir, "g.drv", 4, 3, [](int c, int r) {
+        return std::pair<int16_t, int16_t>{static_cast<int16_t>(c == 0 ? 300 : 40 * c), static_cast<int16_t>(-7 * r)};
+    });
+    const float nan = std::nanf("");
+    const std::vector<std::pair<const char*, std::function<void(Compose&)>>> changes{
+        {"reversed range", [](Compose& c) { std::swap(c.zmin, c.zmax); }},
+        {"NaN range", [&](Compose& c) { c.zmin = nan; }},
+        {"zero steps", [](Compose& c) { c.dzhist.fill(0); }},
+        {"tiny steps", [](Compose& c) { c.dzhist.fill(1e-30f); }},
+        {"NaN steps", [&](Compose& c) { c.dzhist.fill(nan); }},
+        {"huge offsets",
+         [](Compose& c) {
+             c.ioff = c.joff = {2147483647, -2147483647 - 1, 2147483647, 5};
+         }},
+        {"negative skips", [](Compose& c) { c.ixskp = c.iyskp = -2147483647 - 1; }},
+        {"huge skips", [](Compose& c) { c.ixskp = c.iyskp = 2147483647; }},
+        {"table entries out of range", [](Compose& c) { std::fill(c.cell.begin(), c.cell.end(), -99999); }},
+        {"huge table entries", [](Compose& c) { std::fill(c.cell.begin(), c.cell.end(), 2147483647); }},
+        {"value offsets",
+         [&](Compose& c) {
+             c.zoff = {nan, 3e38f, -3e38f, nan};
+         }},
+        {"reversed display ranges",
+         [](Compose& c) {
+             for (int g = 0; g < 4; ++g)
+                 std::swap(c.rgr[static_cast<std::size_t>(22 * g + 13)], c.rgr[static_cast<std::size_t>(22 * g + 14)]);
+         }},
+        {"no columns", [](Compose& c) { c.nx = 0; }},
+        {"negative rows", [](Compose& c) { c.ny = -5; }},
+        {"huge row count", [](Compose& c) { c.nx = c.ny = 2147483647; }},
+        {"negative grid size", [](Compose& c) { c.igr[13] = -4; }},
+        {"negative colour table", [](Compose& c) { c.ncoltab = -3; }},
+        {"odd depth", [](Compose& c) { c.depth = 16; }},
+    };
+    for (const int32_t style : {1, 2, 3, 4, 5, 6, 7, 12})
+        for (const int32_t depth : {8, 24})
+            for (const auto& [what, change] : changes) {
+                Compose k;
+                k.style = style;
+                k.depth = depth;
+                k.nx = 5;
+                k.ny = 4;
+                for (int g = 1; g <= 4; ++g) k.grid(g, 4, 3);
+                k.imgsel = {2, 2, 2, 2};
+                k.hstequ = {2, 2, 2, 2};
+                k.invcol = {2, 0, 2, 2};
+                k.grids = grid + "\r" + grid + "\r" + grid + "\r" + grid + "\r";
+                k.slopes = slopes + "\r" + slopes + "\r" + slopes + "\r";
+                change(k);
+                const bool one_byte = k.depth == 8 || style == 3;  // the rows IMG2BMP writes
+                k.bitmap = prepare_bitmap(dir, "out.bmp", 5, 4, k.depth == 8 ? 8 : 24, one_byte ? 8 : 16);
+                const auto size = std::filesystem::file_size(k.bitmap);
+                const int32_t status = k.run();
+                EXPECT_TRUE(status == 0 || status == -1) << what << " style " << style << " depth " << depth;
+                EXPECT_EQ(std::filesystem::file_size(k.bitmap), size) << what;
+            }
 }
 
 TEST(ImageComposition, ShadedTerrainLooksRight) {
