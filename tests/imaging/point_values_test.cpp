@@ -263,6 +263,23 @@ TEST(CubicConvolution, NullsAreReplacedByNeighbours) {
     for (std::size_t i = 0; i < z.size(); ++i) EXPECT_FLOAT_EQ(z[i], has[i] ? 2.5f : null) << i;
 }
 
+TEST(CubicConvolution, MissingSamplesTakeTheirNeighboursInOrder) {
+    // Value = column; the point a quarter cell east of node (3, 4) on its row, so that only
+    // that block row counts: samples at columns 2, 3, 4, 5 with weights -27/256, 225/256,
+    // 67/256, -9/256.
+    struct Case {
+        int null_column;  // -1: none
+        double expected;
+    };
+    for (const auto [column, expected] : std::vector<Case>{{-1, 3 + 19.0 / 64},
+                                                           {5, 3 + 85.0 / 256},     // the east sample takes column 4
+                                                           {4, 3 + 9.0 / 256},      // column 4 takes column 3
+                                                           {2, 3 + 49.0 / 256}}) {  // column 2 takes column 3
+        const PointGridFixture g(8, 8, [&](int c, int) { return c == column ? null : static_cast<float>(c); });
+        EXPECT_NEAR(cubic_values(g, {g.x(3.25)}, {g.y(4)})[0], expected, 1e-6) << column;
+    }
+}
+
 TEST(CubicConvolution, Refusals) {
     const PointGridFixture g(5, 5, [](int c, int) { return static_cast<float>(c); });
     std::vector<float> z{7};

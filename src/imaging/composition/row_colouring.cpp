@@ -62,11 +62,15 @@ void RowColouring::colour(std::span<const int32_t> cells, std::span<std::byte> r
             for (std::size_t k = 0; k < n; ++k)
                 if (const int32_t c = cells[k]; c >= 0) row[k] = low_byte(palette_15x15(c / 256, 256, c % 256, 256));
             return;
-        case Path::spread:
+        case Path::spread: {
+            // The factor (NUMCOL - 1) / 4096 and its product with the code are single precision
+            // (exact for colour indices; class codes beyond 65536 round).
+            const float factor = static_cast<float>(palette_entries_ - 1) / 4096.0f;
             for (std::size_t k = 0; k < n; ++k)
                 if (const int32_t c = cells[k]; c >= 0)
-                    row[k] = low_byte(int64_t{c} * (palette_entries_ - 1) / 4096 + 1);
+                    row[k] = low_byte(truncated<int64_t>(static_cast<double>(static_cast<float>(c) * factor)) + 1);
             return;
+        }
         case Path::palette_entry:
             for (std::size_t k = 0; k < n; ++k)
                 if (const int32_t c = cells[k]; c >= 0) row[k] = low_byte(c % 256);
