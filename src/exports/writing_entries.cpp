@@ -140,8 +140,8 @@ GRDWRG(const char* OUTPUT_GRID_FILE, int32_t OUTPUT_GRID_FILE_length, const int3
         *PALETTE_NUM_COLOURS = colours.palette_count;
         for (int k = 0; k < 3; ++k) {
             const auto s = static_cast<std::size_t>(k);
-            if (result.grids_opened[s]) IMAGE_HANDLE[k + 1] = 1;
-            if (result.derivatives_opened[s]) DERIV_HANDLE[k + 1] = 1;
+            if (result.grid_handles_used[s]) IMAGE_HANDLE[k + 1] = 1;
+            if (result.derivative_handles_used[s]) DERIV_HANDLE[k + 1] = 1;
         }
     });
 }

@@ -16,8 +16,8 @@ void write_geosoft_grid_header(platform::BufferedWriter& out, const HeaderReques
     header.cell_y = w.dy;
     header.x_origin = w.x_min;
     header.y_origin = w.y_min;
-    header.minimum = request.intensity ? 0.0f : request.z_min;
-    header.maximum = request.intensity ? 1.0f : request.z_max;
+    header.minimum = request.shown_minimum();
+    header.maximum = request.shown_maximum();
     out.write(geosoft_header_bytes(header).bytes());
 }
 
@@ -59,8 +59,8 @@ void write_record_grid_header(platform::BufferedWriter& out, const HeaderRequest
     header.little<float>(232, 0.0f);
     header.little<float>(236, 0.0f);
     header.text(240, "M   ");
-    header.little<float>(244, request.intensity ? 0.0f : request.z_min);
-    header.little<float>(248, request.intensity ? 1.0f : request.z_max);
+    header.little<float>(244, request.shown_minimum());
+    header.little<float>(248, request.shown_maximum());
     header.text(252, "?" + std::string(19, ' '));
     header.little<float>(272, request.z_null);
     header.little<int32_t>(276, 52);

@@ -52,6 +52,10 @@ struct HeaderRequest {
     int32_t value_type = 0;   // value type code of the primary grid (ER Mapper cell type)
     std::string_view projection;
     RasterPalette palette;
+
+    // The value range a header declares: the intensities' 0..1 in the intensity pass.
+    float shown_minimum() const { return intensity ? 0.0f : z_min; }
+    float shown_maximum() const { return intensity ? 1.0f : z_max; }
 };
 
 // The file a pass writes its rows to, with what the row encoder needs.

@@ -58,10 +58,12 @@ struct SceneColours {
     std::span<int32_t, primitives::palette_values> palette;  // in and out
 };
 
+// Slots whose handle entries a completed pass leaves at 1: the grid of every used slot; its
+// derivative file after an intensity pass, or under the styles that shade with it.
 struct ExportResult {
     float z_null = 0;
-    std::array<bool, 3> grids_opened{};
-    std::array<bool, 3> derivatives_opened{};
+    std::array<bool, 3> grid_handles_used{};
+    std::array<bool, 3> derivative_handles_used{};
 };
 
 // Throws the status of the failure; files of a pass that fails are removed.

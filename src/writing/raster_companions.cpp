@@ -1,5 +1,7 @@
 // Companion files of the image outputs (BIL, RGB TIFF, BMP): the .hdr header, the MapInfo
 // .tab, the .clr palette, the world file, and the data file that the pixels go to.
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "writing/header_writer.hpp"
@@ -93,7 +95,9 @@ void write_header_file(platform::BufferedWriter& out, const HeaderRequest& reque
     line("SKIPBYTES         ", integer_text(static_cast<int32_t>(skip)).view());
     put_line(out, "RECORDSKIPBYTES   0");
     line("BANDROWBYTES      ", columns);
-    line("TOTALROWBYTES     ", integer_text(w.nx * bands).view());
+    // A negative column count is written as given; its product must not overflow.
+    const int64_t row_bytes = std::clamp<int64_t>(int64_t{w.nx} * bands, INT32_MIN, INT32_MAX);
+    line("TOTALROWBYTES     ", integer_text(static_cast<int32_t>(row_bytes)).view());
     put_line(out, tiff ? "LAYOUT            BIP" : "LAYOUT            BIL");
     put_line(out, "!");
     put_line(out, bands == 1 ? "BAND_RGB          1 1 1" : "BAND_RGB          1 2 3");

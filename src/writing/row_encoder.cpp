@@ -123,6 +123,9 @@ void RowEncoder::write_encoded(std::span<const float> row, int32_t number) {
     const NumberText label_text = real_text(static_cast<float>(number), 4, 0);
     const std::string_view label = label_text.view().substr(0, 4);
     const float step = settings_.dz_hist;
+    // Values are held to the range the header declares: the intensities' 0..1 in that pass.
+    const float low = settings_.intensity ? 0.0f : settings_.z_min;
+    const float high = settings_.intensity ? 1.0f : settings_.z_max;
     std::size_t in_line = 0;
     for (const float v : row) {
         if (in_line == 0) out_.put(label);
@@ -131,8 +134,6 @@ void RowEncoder::write_encoded(std::span<const float> row, int32_t number) {
         } else {
             int32_t level = 0;
             if (step != 0.0f) {
-                const float low = settings_.intensity ? 0.0f : settings_.z_min;
-                const float high = settings_.intensity ? 1.0f : settings_.z_max;
                 const float held = std::min(std::max(v, low), high);
                 level = truncated((held - low) / step);
             }

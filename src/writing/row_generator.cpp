@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "primitives/palette.hpp"
 #include "reading/rows/row_access.hpp"
 #include "writing/resampled_rows.hpp"
 #include "zoradid32/conversions.hpp"
@@ -79,6 +80,22 @@ void RowGenerator::clear(OutputRow& row) const {
     std::fill(row.drape.begin(), row.drape.end(), setup_.z_null);
 }
 
+template <class EachSlot>
+void RowGenerator::for_each_slot_row(float y, EachSlot&& each) const {
+    for (std::size_t k = 0; k < setup_.slots.size(); ++k) {
+        const GridSlot& slot = setup_.slots[k];
+        const SlotPlan& plan = plans_[k];
+        if (!slot.used || !plan.usable) continue;
+        const int32_t line = input_row(slot, plan, y);
+        if (line == 0) continue;
+        // Output cell K (from 0) takes input column column_offset + K + 1 where it exists.
+        const int64_t columns = slot.descriptor.ints.file_columns;
+        const SlotCells cells{std::max<int64_t>(0, -int64_t{plan.column_offset}),
+                              std::min<int64_t>(nx_, columns - plan.column_offset), plan.column_offset};
+        each(k, slot, line, cells);
+    }
+}
+
 void RowGenerator::values(float y, OutputRow& row) {
     if (resampler_) {
         resampler_->row(y, x_min_, dx_, setup_.z_null, row.values);
@@ -86,24 +103,15 @@ void RowGenerator::values(float y, OutputRow& row) {
     }
     clear(row);
     if (!in_view(y)) return;
-    const bool drape_style = setup_.style == 6;
-    for (std::size_t k = 0; k < setup_.slots.size(); ++k) {
-        const GridSlot& slot = setup_.slots[k];
-        const SlotPlan& plan = plans_[k];
-        if (!slot.used || !plan.usable) continue;
-        const int32_t line = input_row(slot, plan, y);
-        if (line == 0) continue;
+    const bool drape_style = setup_.style == primitives::image_style::drape;
+    for_each_slot_row(y, [&](std::size_t k, const GridSlot& slot, int32_t line, const SlotCells& cells) {
         int32_t status = 0;
         reading::GRDRDL(slot.grid, slot.descriptor.ints, line, input_, status);
         require(status == 0);
-        // Output cell K (from 0) takes input column column_offset + K + 1 where it exists.
-        const int64_t columns = slot.descriptor.ints.file_columns;
-        const int64_t first = std::max<int64_t>(0, -int64_t{plan.column_offset});
-        const int64_t last = std::min<int64_t>(nx_, columns - plan.column_offset);
         const float offset = slot.base_offset;
         const bool drapes = drape_style && static_cast<int32_t>(k) + 1 != setup_.first_grid;
-        for (int64_t K = first; K < last; ++K) {
-            const float v = input_[static_cast<std::size_t>(K + plan.column_offset)];
+        for (int64_t K = cells.first; K < cells.last; ++K) {
+            const float v = input_[static_cast<std::size_t>(K + cells.column_offset)];
             const bool present = v > null_threshold;
             const auto c = static_cast<std::size_t>(K);
             if (!drapes) {
@@ -120,7 +128,7 @@ void RowGenerator::values(float y, OutputRow& row) {
                 }
             }
         }
-    }
+    });
 }
 
 void RowGenerator::intensities(float y, OutputRow& row) {
@@ -131,27 +139,19 @@ void RowGenerator::intensities(float y, OutputRow& row) {
         slopes_x_.resize(input_.size());
         slopes_y_.resize(input_.size());
     }
-    for (std::size_t k = 0; k < setup_.slots.size(); ++k) {
-        const GridSlot& slot = setup_.slots[k];
-        const SlotPlan& plan = plans_[k];
-        if (!slot.used || !plan.usable) continue;
-        const int32_t line = input_row(slot, plan, y);
-        if (line == 0) continue;
+    for_each_slot_row(y, [&](std::size_t, const GridSlot& slot, int32_t line, const SlotCells& cells) {
         int32_t status = 0;
         reading::DRVRDL(slot.derivative, slot.descriptor.ints, line, slopes_x_, slopes_y_, status);
         require(status == 0);
-        const int64_t columns = slot.descriptor.ints.file_columns;
-        const int64_t first = std::max<int64_t>(0, -int64_t{plan.column_offset});
-        const int64_t last = std::min<int64_t>(nx_, columns - plan.column_offset);
-        for (int64_t K = first; K < last; ++K) {
+        for (int64_t K = cells.first; K < cells.last; ++K) {
             const auto c = static_cast<std::size_t>(K);
-            const auto at = static_cast<std::size_t>(K + plan.column_offset);
+            const auto at = static_cast<std::size_t>(K + cells.column_offset);
             if (row.cells[c] != -1 || slopes_x_[at] <= 0) continue;
             // Slope codes 1..255 stand for slope indices 0..63.
             row.values[c] = illumination_->at(slopes_x_[at] / 4, slopes_y_[at] / 4);
             row.cells[c] = 0;
         }
-    }
+    });
 }
 
 }  // namespace zoradid::writing

@@ -65,6 +65,14 @@ private:
         double tolerance_y = 0;     // cells
         bool usable = false;
     };
+    // The output cells first..last - 1 that take input column column_offset + K + 1.
+    struct SlotCells {
+        int64_t first, last;
+        int32_t column_offset;
+    };
+    // Calls each(k, slot, line, cells) for every used slot k (in order) with a row for y.
+    template <class EachSlot>
+    void for_each_slot_row(float y, EachSlot&& each) const;
     bool in_view(float y) const;
     int32_t input_row(const GridSlot& slot, const SlotPlan& plan, float y) const;
     void clear(OutputRow& row) const;

@@ -9,9 +9,6 @@
 namespace zoradid::writing {
 namespace {
 
-float shown_minimum(const HeaderRequest& request) { return request.intensity ? 0.0f : request.z_min; }
-float shown_maximum(const HeaderRequest& request) { return request.intensity ? 1.0f : request.z_max; }
-
 // Places `text` into `line` from column `column` (from 1).
 void place(std::string& line, std::size_t column, std::string_view text) {
     line.replace(column - 1, text.size(), text);
@@ -39,9 +36,9 @@ void write_gxf_header(platform::BufferedWriter& out, const HeaderRequest& reques
     keyword("#YORIGIN ");
     put_line(out, placed_text(w.y_min, 16, 6, origin_tolerance(w.dy)).view());
     keyword("#ZMINIMUM ");
-    put_line(out, real_text(shown_minimum(request), 16, 6).view());
+    put_line(out, real_text(request.shown_minimum(), 16, 6).view());
     keyword("#ZMAXIMUM ");
-    put_line(out, real_text(shown_maximum(request), 16, 6).view());
+    put_line(out, real_text(request.shown_maximum(), 16, 6).view());
     keyword("#DUMMY ");
     put_line(out, null_text);
     keyword("#GRID ");
@@ -98,8 +95,8 @@ void write_encoded_text_header(platform::BufferedWriter& out, const HeaderReques
     place(line5, 1, cut_text(w.dx, 10, 3, spacing_tolerance(w.dx, w.nx)).view());
     place(line5, 11, cut_text(w.dy, 10, 3, spacing_tolerance(w.dy, w.ny)).view());
     place(line5, 21, "     0.000  0.0    M");
-    place(line5, 41, cut_text(request.intensity ? 0.0f : request.z_min, 10, 3, range_tolerance).view());
-    place(line5, 51, cut_text(request.intensity ? 1.0f : request.z_max, 10, 3, range_tolerance).view());
+    place(line5, 41, cut_text(request.shown_minimum(), 10, 3, range_tolerance).view());
+    place(line5, 51, cut_text(request.shown_maximum(), 10, 3, range_tolerance).view());
     place(line5, 61, "    -1.000");
     put_line(out, line5);
 }

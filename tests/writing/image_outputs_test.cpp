@@ -127,6 +127,18 @@ TEST_F(ImageOutputs, BmpCompanionsLeaveNoImageFile) {
     EXPECT_FALSE(std::filesystem::exists(dir.file("img.bmp")));
     EXPECT_NE(TempDir::read(dir.file("img.tab")).find(dir.file("img.bmp")), std::string::npos);
     EXPECT_NE(TempDir::read(dir.file("img.hdr")).find("NBANDS            3\r\n"), std::string::npos);
+    // The slot's grid entry is left at 1 although no row is read; style 0 shades with nothing.
+    EXPECT_EQ(call.image_handle[1], 1);
+    EXPECT_EQ(call.deriv_handle[1], 0);
+}
+
+TEST_F(ImageOutputs, AnIntensityExportLeavesBothHandleEntriesOfItsSlots) {
+    call.format = 2;
+    call.output = dir.file("shade");
+    call.intensity = 1;
+    ASSERT_EQ(call.run(), 0);
+    EXPECT_EQ(call.image_handle, (std::array<int32_t, 4>{0, 1, 0, 0}));
+    EXPECT_EQ(call.deriv_handle, (std::array<int32_t, 4>{0, 1, 0, 0}));
 }
 
 TEST_F(ImageOutputs, VrmlSceneParsesWithFacesOnlyWhereFourCornersHaveValues) {
