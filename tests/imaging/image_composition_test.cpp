@@ -227,6 +227,46 @@ TEST(ImageComposition, ClassStyleTakesTheTableEntry) {
     EXPECT_EQ(b.entry(2, 0), 5);
 }
 
+TEST(ImageComposition, CodesColouredByStyleAndDepth) {
+    TempDir dir;
+    Compose k;
+    k.nx = 3;
+    k.grid(1, 3, 1);
+    k.grids = write_grid(dir, "g.grd", 3, 1, {4096, 1024, null}) + "\r";
+    k.slopes = write_slopes(dir, "g.drv", 3, 1, [](int, int) { return std::pair<int16_t, int16_t>{200, 60}; }) + "\r";
+    const std::array<int32_t, 3> white{255, 255, 255};
+
+    // Grey scale 12 of shaded codes: the shade plays no part; white is kept off data by red.
+    k.style = 12;
+    k.depth = 24;
+    k.bitmap = prepare_bitmap(dir, "grey.bmp", 3, 1, 24);
+    ASSERT_EQ(k.run(), 0);
+    const Bitmap grey(k.bitmap);
+    EXPECT_EQ(grey.rgb(0, 0), (std::array<int32_t, 3>{254, 255, 255}));
+    const int level = static_cast<int>(255 * static_cast<double>(std::sqrt(static_cast<float>(1024.0 / 4095))));
+    EXPECT_EQ(grey.rgb(1, 0), (std::array<int32_t, 3>{level, level, level}));
+    EXPECT_EQ(grey.rgb(2, 0), white);
+
+    // Style 1 at 24 bits: one-byte cells spread over the palette, the rest of the row 0.
+    k.style = 1;
+    k.bitmap = prepare_bitmap(dir, "one.bmp", 3, 1, 24);
+    ASSERT_EQ(k.run(), 0);
+    const Bitmap one(k.bitmap);
+    const std::vector<int> expected{4095 * 255 / 4096 + 1, 1024 * 255 / 4096 + 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(static_cast<unsigned char>(one.bytes[one.at(0, 0) + i]), expected[i]) << i;
+
+    // The class style at 8 bits spreads the class entry like a colour index.
+    k.style = 3;
+    k.depth = 8;
+    k.dzhist[4] = 1;
+    std::fill(k.cell.begin() + 4 * 4096, k.cell.end(), 17);
+    k.bitmap = prepare_bitmap(dir, "class.bmp", 3, 1, 8);
+    ASSERT_EQ(k.run(), 0);
+    EXPECT_EQ(Bitmap(k.bitmap).entry(0, 0), 17 * 255 / 4096 + 1);
+    EXPECT_EQ(Bitmap(k.bitmap).entry(2, 0), 0);
+}
+
 TEST(ImageComposition, DrapeStyle) {
     TempDir dir;
     Compose k;
@@ -283,9 +323,9 @@ TEST(ImageComposition, TernaryStyle) {
     k.grid(4, 3, 1, 0, 1);
     k.dzhist[4] = 1.0f / 4096;
     k.method = 1;
-    k.grids += "\r" + write_grid(dir, "w.grd", 3, 1, {0.5f, 0.5f, 0.5f}) + "\r";
+    const std::string drape = write_grid(dir, "w.grd", 3, 1, {0.5f, 0.5f, 0.5f});
     k.grids = write_grid(dir, "r.grd", 3, 1, {2048, 0, 2048}) + "\r" + write_grid(dir, "g.grd", 3, 1, {1024, 0, 1024}) +
-              "\r" + write_grid(dir, "b.grd", 3, 1, {512, 0, null}) + "\r" + dir.file("w.grd") + "\r";
+              "\r" + write_grid(dir, "b.grd", 3, 1, {512, 0, null}) + "\r" + drape + "\r";
     ASSERT_EQ(k.run(), 0);
     const Bitmap h(k.bitmap);
     // V runs along the grey axis: halving it moves every level down by (r + g + b) / 6.
