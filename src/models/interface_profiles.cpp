@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
+#include "models/block_model.hpp"
 #include "primitives/cubic_spline.hpp"
 #include "primitives/interval_search.hpp"
 
@@ -42,16 +44,31 @@ private:
     primitives::SearchHint hint_;
 };
 
+// The distance along the section at which it crosses grid line n of the second stage.
+float crossing(const LayeredGrid& g, const LayeredSectionLine& line, bool y_first, int32_t n) {
+    return y_first ? (centre(g.XMIN, g.DX, n) - line.XS) / line.DY : -(centre(g.YMIN, g.DY, n) - line.YS) / line.DX;
+}
+
 }  // namespace
 
-void interface_profiles(const LayeredModel& m, const LayeredSectionLine& line, std::span<const int32_t> columns,
-                        SplineWork& work, std::span<float> profile) {
+InterfaceProfiles::InterfaceProfiles(const LayeredModel& m, const LayeredSectionLine& line, SplineWork& work)
+    : CELL_(line.CELL) {
     const LayeredGrid& g = m.grid;
-    const auto layers = static_cast<std::size_t>(m.NLAYER);
     const bool y_first = std::fabs(line.DY) >= std::fabs(line.DX);
     // Along the first axis: `across` nodes per fit, `lines` fits (one per grid line crossed).
     const int32_t lines = y_first ? g.NX : g.NY;
     const int32_t across = y_first ? g.NY : g.NX;
+    lines_ = static_cast<std::size_t>(lines);
+    const auto table = element_count({int64_t{m.NLAYER}, int64_t{lines}, 4});
+    if (!table) throw std::bad_alloc();
+    knots_.resize(lines_);
+    coefficients_.resize(*table);
+
+    for (int32_t n = 1; n <= lines; ++n) knots_[static_cast<std::size_t>(n - 1)] = crossing(g, line, y_first, n);
+    // Knots that run backwards are turned round, each fit's values with them.
+    const bool reversed = lines_ >= 2 && knots_.front() > knots_.back();
+    if (reversed) std::reverse(knots_.begin(), knots_.end());
+
     for (int32_t L = 1; L <= m.NLAYER; ++L) {
         for (int32_t n = 1; n <= lines; ++n) {
             Fit fit(work, static_cast<std::size_t>(across));
@@ -61,29 +78,27 @@ void interface_profiles(const LayeredModel& m, const LayeredSectionLine& line, s
                 fit.value(s) = y_first ? m.depth(n, k, L) : m.depth(k, n, L);
             }
             fit.solve();
-            float T = 0.0f;  // distance along the section to grid line n
-            if (y_first) {
-                T = (centre(g.XMIN, g.DX, n) - line.XS) / line.DY;
-                work.crossings[static_cast<std::size_t>(n - 1)] = fit.at(line.YS - T * line.DX);
-            } else {
-                T = -(centre(g.YMIN, g.DY, n) - line.YS) / line.DX;
-                work.crossings[static_cast<std::size_t>(n - 1)] = fit.at(line.XS + T * line.DY);
-            }
+            const float T = crossing(g, line, y_first, n);  // distance along the section to grid line n
+            work.crossings[static_cast<std::size_t>(n - 1)] =
+                y_first ? fit.at(line.YS - T * line.DX) : fit.at(line.XS + T * line.DY);
         }
-        Fit along(work, static_cast<std::size_t>(lines));
-        for (int32_t n = 1; n <= lines; ++n) {
-            const auto s = static_cast<std::size_t>(n - 1);
-            along.value(s) = work.crossings[s];
-            along.knot(s) = y_first ? (centre(g.XMIN, g.DX, n) - line.XS) / line.DY
-                                    : -(centre(g.YMIN, g.DY, n) - line.YS) / line.DX;
-        }
-        along.solve();
-        for (std::size_t c = 0; c < columns.size(); ++c) {
-            float v = along.at((static_cast<float>(columns[c]) - 0.5f) * line.CELL);
-            if (L >= 2) v = std::min(v, profile[c * layers + static_cast<std::size_t>(L - 2)]);
-            profile[c * layers + static_cast<std::size_t>(L - 1)] = v;
-        }
+        const std::span<float> C = interface_table(L);
+        for (std::size_t n = 0; n < lines_; ++n) C[4 * n] = work.crossings[reversed ? lines_ - 1 - n : n];
+        primitives::CUBSPL<float>(knots_, C, primitives::spline_end::not_a_knot, primitives::spline_end::not_a_knot);
     }
+}
+
+void InterfaceProfiles::at_column(int32_t I, std::span<float> elevations) {
+    const float s = (static_cast<float>(I) - 0.5f) * CELL_;
+    for (std::size_t L = 0; L < elevations.size(); ++L) {
+        float v = primitives::CUBVAL<float>(knots_, interface_table(static_cast<int32_t>(L) + 1), s, hint_);
+        if (L >= 1) v = std::min(v, elevations[L - 1]);
+        elevations[L] = v;
+    }
+}
+
+std::span<float> InterfaceProfiles::interface_table(int32_t L) {
+    return std::span<float>(coefficients_).subspan(4 * lines_ * static_cast<std::size_t>(L - 1), 4 * lines_);
 }
 
 }  // namespace zoradid::models

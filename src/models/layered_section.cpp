@@ -147,8 +147,11 @@ std::optional<int32_t> LYR2GRD_INT(const LayeredSectionLine& line, const Layered
                           LAYER_GRID_INDEX.size() >= *cells;
 
     std::vector<int32_t> columns;
-    std::vector<float> profiles[3];
     const LayeredModel* models[3] = {&local, &regional, &output};
+    // With spline interfaces: each usable model's fits along the section, and the elevations
+    // of its interfaces at the current column.
+    std::optional<InterfaceProfiles> profiles[3];
+    std::vector<float> elevations[3];
     try {
         columns = writable ? call_columns(line) : std::vector<int32_t>{};
         if (settings.spline_interfaces) {
@@ -160,10 +163,8 @@ std::optional<int32_t> LYR2GRD_INT(const LayeredSectionLine& line, const Layered
             SplineWork work(largest);
             for (int k = 0; k < 3; ++k) {
                 if (!models[k]->usable() || columns.empty()) continue;
-                const auto size = element_count({static_cast<int64_t>(columns.size()), models[k]->NLAYER});
-                if (!size) throw std::bad_alloc();
-                profiles[k].resize(*size);
-                interface_profiles(*models[k], line, columns, work, profiles[k]);
+                profiles[k].emplace(*models[k], line, work);
+                elevations[k].resize(static_cast<std::size_t>(models[k]->NLAYER));
             }
             status = 0;
         }
@@ -181,8 +182,7 @@ std::optional<int32_t> LYR2GRD_INT(const LayeredSectionLine& line, const Layered
     loc.model = &local;
     reg.model = &regional;
     outm.model = &output;
-    for (std::size_t c = 0; c < columns.size(); ++c) {
-        const int32_t I = columns[c];
+    for (const int32_t I : columns) {
         const float offset = static_cast<float>(I) - 0.5f;
         const float xsec = line.XS + offset * line.DY * line.CELL;
         const float ysec = line.YS - offset * line.DX * line.CELL;
@@ -198,10 +198,10 @@ std::optional<int32_t> LYR2GRD_INT(const LayeredSectionLine& line, const Layered
                                               : std::clamp(models[k]->layer_index(m.cell.col, m.cell.row, 0),
                                                            int32_t{1}, models[k]->NLAYER);
             }
-            m.profile = profiles[k].empty() ? std::span<const float>{}
-                                            : std::span<const float>(profiles[k])
-                                                  .subspan(c * static_cast<std::size_t>(models[k]->NLAYER),
-                                                           static_cast<std::size_t>(models[k]->NLAYER));
+            if (profiles[k]) {
+                profiles[k]->at_column(I, elevations[k]);
+                m.profile = elevations[k];
+            }
         }
         const GridCell base = locate(basement, xsec, ysec);
         // The output model's basement densities are addressed by the basement grid's cells.
