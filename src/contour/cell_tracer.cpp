@@ -90,16 +90,16 @@ float LevelSweep::place_vertical(int32_t node, int32_t iy) const {
 // placed by a trace of the cell row above is taken as it stands, so that the two pieces that
 // meet there share the point.
 float LevelSweep::place_horizontal(int32_t ix, int row, bool start) {
-    const int line = row == 2 ? 1 : 2;
-    if (crossings_.state(line, ix) == 1) {
+    const int line = row == 2 ? top_line : bottom_line;
+    if (crossings_.state(line, ix) == placed) {
         const float x = crossings_.position(line, ix);
-        if (!start && line == 1) crossings_.set_state(1, ix, -1);
+        if (!start && line == top_line) crossings_.set_state(top_line, ix, traced);
         return x;
     }
     const float c = crossing_fraction(window_.at(row, ix - 1), window_.at(row, ix), window_.at(row, ix + 1),
                                       window_.at(row, ix + 2), 0.0f, window_.tolerance());
     const float x = static_cast<float>(ix) + c;
-    crossings_.set(line, ix, line == 1 ? -1 : 1, x);
+    crossings_.set(line, ix, line == top_line ? traced : placed, x);
     return x;
 }
 
@@ -174,7 +174,7 @@ void LevelSweep::DRLINE(int32_t ix, int32_t J, int edge) {
         if (edge == edge_right && ix < first) break;         // it left the strip
         if (edge == edge_left && ix > last) break;
         // Once a trace has moved right inside the strip, none starts at its right end.
-        if (edge == edge_left) crossings_.set_state(1, last + 1, -1);
+        if (edge == edge_left) crossings_.set_state(top_line, last + 1, traced);
     }
     if (piece_.points.size() == 1) return;
 

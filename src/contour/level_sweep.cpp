@@ -68,19 +68,21 @@ void LevelSweep::start_traces(const Strip& strip, int32_t J, const float* top, c
     auto apart = [v](float p, float q) { return (p < v) != (q < v); };
     const int32_t a = strip.first, b = strip.last;
     if (apart(top[a], bottom[a])) DRLINE(a, J, edge_left);
-    if (crossings_.state(1, b + 1) != -1 && apart(top[b + 1], bottom[b + 1])) DRLINE(b, J, edge_right);
+    // A trace that moved right inside the strip marks its right end on the top line.
+    if (crossings_.state(top_line, b + 1) != traced && apart(top[b + 1], bottom[b + 1])) DRLINE(b, J, edge_right);
 
-    for (int line = 1; line <= 2; ++line) {
-        const float* nodes = line == 1 ? top : bottom;
-        const int32_t g = line == 1 ? J : J + 1;
+    for (int line = top_line; line <= bottom_line; ++line) {
+        const float* nodes = line == top_line ? top : bottom;
+        const int32_t g = line == top_line ? J : J + 1;
         for (int32_t block = (a - 1) / block_cells; block <= (b - 1) / block_cells; ++block) {
             if (!(scan_.block_low(g, block) < v && v <= scan_.block_high(g, block))) continue;
             const int32_t from = std::max(a, block * block_cells + 1);
             const int32_t to = std::min(b, block * block_cells + block_cells);
             for (int32_t i = from; i <= to; ++i) {
                 if (!apart(nodes[i], nodes[i + 1])) continue;
-                if (line == 1 ? crossings_.state(1, i) != -1 : crossings_.state(2, i) == 0)
-                    DRLINE(i, J, line == 1 ? edge_top : edge_bottom);
+                const int8_t state = crossings_.state(line, i);
+                if (line == top_line ? state != traced : state == untraced)
+                    DRLINE(i, J, line == top_line ? edge_top : edge_bottom);
             }
         }
     }

@@ -68,14 +68,14 @@ std::size_t LevelWindow::bytes() const {
 CrossingLines::CrossingLines(int32_t columns) {
     const auto size = static_cast<std::size_t>(columns) + 2;
     for (Line& l : lines_) {
-        l.state.assign(size, 0);
+        l.state.assign(size, untraced);
         l.position.assign(size, 0.0f);
     }
 }
 
 void CrossingLines::Line::clear() {
     for (const int32_t c : written) {
-        state[static_cast<std::size_t>(c)] = 0;
+        state[static_cast<std::size_t>(c)] = untraced;
         position[static_cast<std::size_t>(c)] = 0.0f;
     }
     written.clear();
@@ -83,7 +83,7 @@ void CrossingLines::Line::clear() {
 
 void CrossingLines::shift() {
     std::swap(index_[1], index_[2]);
-    lines_[index_[2]].clear();
+    lines_[index_[bottom_line]].clear();
 }
 
 void CrossingLines::clear() {

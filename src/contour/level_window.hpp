@@ -94,8 +94,17 @@ private:
     std::vector<FillLayer> layers_;
 };
 
+// The two grid lines of the cell row.
+inline constexpr int top_line = 1, bottom_line = 2;
+
+// What a grid line holds at a cell column (NVAL).
+enum CrossingState : int8_t {
+    untraced = 0,  // no trace has passed there
+    placed = 1,    // a trace placed the crossing; the piece that meets it there takes its position
+    traced = -1,   // a trace passed there: none starts there
+};
+
 // Crossing state of the two grid lines of the cell row, per cell column: NVAL and XVAL.
-// Line 1 is the top line, line 2 the bottom line.
 class CrossingLines {
 public:
     explicit CrossingLines(int32_t columns);
