@@ -470,7 +470,7 @@ TEST(BlockSection, RefusalsWriteNothing) {
 TEST(BlockSection, TurnedMeshAgreesWithTheRectilinearModel) {
     const double angle = 0.5;
     const double c = std::cos(angle), s = std::sin(angle);
-    for (const int32_t isect : {2, 3, 12, 13, 4, 14}) {
+    for (const int32_t isect : {-1, 2, 3, 12, 13, 22, 23, 4, 14, 24}) {
         for (const bool smooth : {true, false}) {
             SCOPED_TRACE(::testing::Message() << "mode " << isect << (smooth ? " smoothed" : ""));
             TestModel model = uniform_model();
@@ -483,8 +483,13 @@ TEST(BlockSection, TurnedMeshAgreesWithTheRectilinearModel) {
             call.ISECT = isect;
             call.ISMTH = smooth ? 1 : 0;
             call.IZPOS = 3;
-            call.TOPODIST = isect == 3 ? -40 : isect == 12 ? 80 : isect == 13 ? -33 : 0;
+            call.TOPODIST = isect == 3                   ? -40
+                            : isect == 12                ? 80
+                            : isect == 13 || isect == 23 ? -33
+                            : isect == 22                ? 60
+                                                         : 0;
             call.TOPOBASE = 100;
+            call.TOPOSTRETCHRANGE = 60;
             call.NX = 30;
             call.NY = 30;
             call.XMIN = -40;
@@ -495,7 +500,8 @@ TEST(BlockSection, TurnedMeshAgreesWithTheRectilinearModel) {
             call.start[1] = 60;
             call.start[2] = 70;
             call.oblique(25, 30);
-            if (isect == 4 || isect == 14) {
+            const bool oblique = isect == 4 || isect == 14 || isect == 24;
+            if (oblique) {
                 call.XMIN = -50;
                 call.YMAX = 20;
                 call.YCELL = 1.3f;
@@ -506,7 +512,7 @@ TEST(BlockSection, TurnedMeshAgreesWithTheRectilinearModel) {
             for (int32_t I = 1; I <= call.NX; ++I) {
                 for (int32_t J = 1; J <= call.NY; ++J) {
                     double px = call.xsec(I), py = call.ysec(J), pz = 0;
-                    if (isect == 4 || isect == 14) {
+                    if (oblique) {
                         const Point p = oblique_point(call, px, py);
                         px = p.x;
                         py = p.y;
@@ -521,9 +527,20 @@ TEST(BlockSection, TurnedMeshAgreesWithTheRectilinearModel) {
                         }
                         continue;
                     }
+                    if (isect == -1) {
+                        // The topography, bilinear whatever the smoothing.
+                        ASSERT_NEAR(call.node(I, J), terrain(x, y), 1e-3) << I << ", " << J;
+                        ++inside;
+                        continue;
+                    }
                     const double T = topography(x, y, smooth);
-                    double z = isect == 3 ? T - 25 : isect == 12 ? 180 - T : isect == 14 ? pz - T + 100 : 75;
-                    if (isect == 13) z = 75;  // a slice through layer 3 on the mesh
+                    // Modes 2, 13 and 23 slice layer 3 on the mesh.
+                    double z = isect == 3    ? T - 25
+                               : isect == 12 ? 180 - T
+                               : isect == 22 ? stretched(60, T)
+                               : isect == 14 ? pz - T + 100
+                               : isect == 24 ? stretched(pz, T)
+                                             : 75;
                     if (isect == 4) z = pz;
                     if (!(z > 40.01 && z < 99.99)) continue;
                     const Point at = smooth ? Point{x, y, z} : containing_centre({x, y, z});
@@ -558,6 +575,19 @@ TEST(BlockSection, MeshNodeOutsideIsNullAndLeavesTheIndexNegative) {
     call.XMIN = 4;
     call.run();
     EXPECT_EQ(call.node(1, 1), static_cast<float>(field(5, 35, 85)));
+    call.ITRAP = 0;
+    call.run();
+    EXPECT_EQ(call.node(1, 1), null_value);
+    // Mode 12 on the mesh admits the padding layers; without the mesh the core test refuses
+    // the surface where it runs through them.
+    model.pad[0] = 0;
+    model.pad[4] = 1;  // layer 1, z 90..100, is padding
+    call.ISECT = 12;
+    call.TOPODIST = 0;
+    call.TOPOBASE = 95;  // with flat ground at 0, the surface lies at z 95
+    call.ITRAP = 1;
+    call.run();
+    EXPECT_EQ(call.node(1, 1), static_cast<float>(field(5, 35, 95)));
     call.ITRAP = 0;
     call.run();
     EXPECT_EQ(call.node(1, 1), null_value);
