@@ -13,10 +13,10 @@
 namespace zoradid::writing {
 namespace {
 
-constexpr float e_single = 2.7182817f;                           // the single-precision value nearest e
-constexpr float no_minimum = 1.0e7f;                             // the range reported when no value was written
-constexpr std::size_t whole_file_cells = std::size_t{16} << 20;  // 32 MiB of 16-bit values
-constexpr std::size_t piece_cells = std::size_t{1} << 16;        // a row is handled in pieces of this size
+constexpr float e_single = 2.7182817f;                     // the single-precision value nearest e
+constexpr float no_minimum = 1.0e7f;                       // the range reported when no value was written
+constexpr uint64_t band_cells = uint64_t{16} << 20;        // a band of a column-ordered file: 32 MiB of 16-bit values
+constexpr std::size_t piece_cells = std::size_t{1} << 16;  // a row is handled in pieces of this size
 
 // What differs between the float and the 16-bit grids.
 template <class Value>
@@ -73,16 +73,6 @@ public:
         } else {
             require(input.array.size() >= cells);
         }
-        // A column-ordered file is read whole when it is small enough to hold.
-        if (input.source == GeosoftSource::file_columns && cells <= whole_file_cells) {
-            whole_.assign(static_cast<std::size_t>(cells), Kind<Value>::null);
-            // A failed read is no short file: it fails the grid rather than nulling it.
-            const int64_t got = input.file.read_at(0, std::as_writable_bytes(std::span(whole_)));
-            require(got >= 0);
-            const auto delivered = got > 0 ? static_cast<std::size_t>(got) / sizeof(Value) : 0;
-            std::fill(whole_.begin() + static_cast<std::ptrdiff_t>(delivered), whole_.end(), Kind<Value>::null);
-            held_ = true;
-        }
     }
 
     // Cells first.. of row j (from 1) into `piece`; cells the file does not hold are null.
@@ -106,23 +96,16 @@ public:
                 std::fill(piece.begin() + static_cast<std::ptrdiff_t>(whole), piece.end(), Kind<Value>::null);
                 break;
             }
-            case GeosoftSource::file_columns:
+            case GeosoftSource::file_columns: {
                 // Value i of row j is the j-th value of column i.
-                if (held_) {
-                    for (std::size_t i = 0; i < piece.size(); ++i) {
-                        piece[i] = whole_[static_cast<std::size_t>((first + i) * rows_ + row)];
-                    }
-                    break;
-                }
+                if (!band_holds(row, first, piece.size())) load_band(row, first);
+                const uint64_t at_row = row - band_.first_row;
                 for (std::size_t i = 0; i < piece.size(); ++i) {
-                    const auto at = static_cast<int64_t>(((first + i) * rows_ + row) * sizeof(Value));
-                    Value v = Kind<Value>::null;
-                    const int64_t got = input_.file.read_at(at, std::as_writable_bytes(std::span<Value>(&v, 1)));
-                    require(got >= 0);
-                    if (got != sizeof(Value)) v = Kind<Value>::null;
-                    piece[i] = v;
+                    const uint64_t column = first + i - band_.first_column;
+                    piece[i] = band_.values[static_cast<std::size_t>(column * band_.rows + at_row)];
                 }
                 break;
+            }
         }
     }
 
@@ -133,10 +116,38 @@ private:
             piece[i] = input_.array[static_cast<std::size_t>(start + i * stride)];
     }
 
+    // A column-ordered file is read in bands: rows first_row.. of columns first_column..,
+    // one read per column, at most band_cells values; a small grid is one band.
+    struct Band {
+        uint64_t first_row = 0, rows = 0, first_column = 0, columns = 0;
+        std::vector<Value> values;  // column by column
+    };
+
+    bool band_holds(uint64_t row, uint64_t first, std::size_t count) const {
+        return row >= band_.first_row && row < band_.first_row + band_.rows && first >= band_.first_column &&
+               first + count <= band_.first_column + band_.columns;
+    }
+
+    void load_band(uint64_t row, uint64_t first) {
+        band_.first_row = row;
+        band_.first_column = first;
+        band_.columns = std::min(columns_ - first, band_cells);
+        band_.rows = std::min(rows_ - row, std::max<uint64_t>(1, band_cells / band_.columns));
+        band_.values.assign(static_cast<std::size_t>(band_.columns * band_.rows), Kind<Value>::null);
+        for (uint64_t c = 0; c < band_.columns; ++c) {
+            const std::span<Value> run(band_.values.data() + c * band_.rows, static_cast<std::size_t>(band_.rows));
+            const auto at = static_cast<int64_t>(((first + c) * rows_ + row) * sizeof(Value));
+            // A failed read is no short file: it fails the grid rather than nulling it.
+            const int64_t got = input_.file.read_at(at, std::as_writable_bytes(run));
+            require(got >= 0);
+            const auto delivered = static_cast<std::size_t>(got) / sizeof(Value);
+            std::fill(run.begin() + static_cast<std::ptrdiff_t>(delivered), run.end(), Kind<Value>::null);
+        }
+    }
+
     uint64_t columns_, rows_;
     GeosoftInput<Value> input_;
-    std::vector<Value> whole_;
-    bool held_ = false;
+    Band band_;
 };
 
 template <class Value>

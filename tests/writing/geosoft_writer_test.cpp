@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 
 #include "export_fixture.hpp"
@@ -126,6 +127,48 @@ TEST(GeosoftWriter, SixteenBitGridsHoldTheirExponentials) {
     EXPECT_EQ(field<int16_t>(bytes, 516), -32767);
     EXPECT_EQ(minimum, 2.0f);
     EXPECT_EQ(maximum, 32767.0f);
+}
+
+// GEOOUTI2 from an open file that holds the grid column by column (IDIR -1).
+std::string geoouti2_from_columns(const TempDir& dir, const std::string& source, int32_t nc, int32_t nr) {
+    auto file = platform::File::open(source);
+    EXPECT_TRUE(file);
+    const std::string name = dir.file("columns.grd");
+    const int32_t igrid = file->handle().value(), iglog = 1, idir = -1;
+    const float xo = 0, yo = 0, dx = 1, dy = 1;
+    const int16_t dval = -32768;
+    float minimum = 0, maximum = 0;
+    GEOOUTI2(&igrid, name.data(), static_cast<int32_t>(name.size()), &nc, &nr, nullptr, &xo, &yo, &dx, &dy, &iglog,
+             &idir, &dval, &minimum, &maximum);
+    return TempDir::read(name);
+}
+
+TEST(GeosoftWriter, ColumnOrderedFilesGiveRowsInOrder) {
+    TempDir dir;
+    // 3 columns of 2 rows, the file one value short: that cell is null.
+    const std::vector<int16_t> columns = {1, 2, 3, 4, 5};
+    const std::string small = dir.write("small.raw", std::string(reinterpret_cast<const char*>(columns.data()), 10));
+    const std::string bytes = geoouti2_from_columns(dir, small, 3, 2);
+    EXPECT_EQ(field<int32_t>(bytes, 16), 1);
+    const std::vector<int16_t> expected = {1, 3, 5, 2, 4, -32767};
+    ASSERT_EQ(bytes.size(), 512u + 12);
+    EXPECT_EQ(std::memcmp(bytes.data() + 512, expected.data(), 12), 0);
+
+    // A grid too large to hold at once is read in bands of rows.
+    constexpr int32_t n = 4097;
+    std::vector<int16_t> by_columns(static_cast<std::size_t>(n) * n), by_rows(by_columns.size());
+    for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
+        for (std::size_t j = 0; j < static_cast<std::size_t>(n); ++j) {
+            const auto v = static_cast<int16_t>((i * 31 + j) % 30000);
+            by_columns[i * n + j] = v;
+            by_rows[j * n + i] = v;
+        }
+    }
+    const std::string large =
+        dir.write("large.raw", std::string(reinterpret_cast<const char*>(by_columns.data()), by_columns.size() * 2));
+    const std::string written = geoouti2_from_columns(dir, large, n, n);
+    ASSERT_EQ(written.size(), 512u + by_rows.size() * 2);
+    EXPECT_EQ(std::memcmp(written.data() + 512, by_rows.data(), by_rows.size() * 2), 0);
 }
 
 TEST(GeosoftWriter, NamesFallBackToOutfileInTheCurrentFolder) {
