@@ -716,8 +716,8 @@ void ZORADID_CALL GRDSUB(const char* GSNAME, int32_t GSNAME_length, const int32_
  * RGR(6) the window's node count times the old cell size over the new gives the output's
  * size, and each new node is interpolated as by GRDVAL (reading the file geometry).
  *   IERR      out  as GRDSUB; also -1, creating nothing, when DX or DY is not above 0, the
- *                  output would have no column or no row, or a byte raster (IGR(1) 4, 5, 6)
- *                  would be resampled.
+ *                  output would have no column or no row or rows of more than 1048576
+ *                  values, or a byte raster (IGR(1) 4, 5, 6) would be resampled.
  */
 void ZORADID_CALL GRDRESAMP(const char* GSNAME, int32_t GSNAME_length, const int32_t* IGR, const float* RGR,
                             const char* DSNAME, int32_t DSNAME_length, float* XMIN, float* XMAX, const float* DX,

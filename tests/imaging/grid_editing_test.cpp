@@ -216,7 +216,7 @@ TEST(GridResample, HalfCellsReachHalfACellBeyondAndRefusals) {
     EXPECT_EQ(f.nx(), 10);
     EXPECT_NEAR(f.value(9, 0), 1 + 2 * 6.5 + 3 * 2, 1e-4);  // half a cell beyond the window's last node
 
-    for (const auto& [dx, dy] : std::vector<std::pair<float, float>>{{0, 1}, {1, -1}, {100, 1}}) {
+    for (const auto& [dx, dy] : std::vector<std::pair<float, float>>{{0, 1}, {1, -1}, {100, 1}, {1e-6f, 1}}) {
         std::remove(out.c_str());
         Window v{2, 6, 2, 6};
         EXPECT_EQ(grdresamp(in, g, out, v, dx, dy), -1) << dx << " " << dy;
