@@ -390,6 +390,18 @@ TEST(BlockSection, VerticalTopAndLayerBoundaries) {
     call.TOPODIST = 0.0099f;
     call.run();
     EXPECT_EQ(call.node(1, 1), -5.0f);
+    // The oblique modes have no tolerance: the top of the core is inside, anything above it
+    // and the bottom of the core are outside. The plane here is the model's own frame.
+    call.ISECT = 4;
+    call.TOPODIST = 35;  // y
+    struct {
+        float z, value;
+    } const oblique[] = {{0.0f, -5.0f}, {0.005f, null_value}, {-59.99f, -55.0f}, {-60.0f, null_value}};
+    for (const auto& o : oblique) {
+        call.YMAX = o.z;
+        call.run();
+        EXPECT_EQ(call.node(1, 1), o.value) << "z " << o.z;
+    }
 }
 
 TEST(BlockSection, TopographyModeAndDescentPastEmptyLayers) {
