@@ -349,6 +349,55 @@ TEST(LayeredSection, InputModelSectionBasements) {
     EXPECT_EQ(call.v(15, 2), 2.9f);
 }
 
+// The regional model's switches in the two section modes, on one column: a row between the
+// surface and the regional top, one in layer 1 and one below the basement interface. The
+// input-model section takes the regional layers above the basement whatever USEREG_LAYER
+// says and fills with the regional basement; the output-model section takes them only with
+// USEREG_LAYER and fills with the background.
+TEST(LayeredSection, RegionalSwitchesInBothSectionModes) {
+    constexpr float null = null_value, background = 1.5f, basement = 3.3f;
+    struct Case {
+        bool output_section, model, base, layer;
+        float above_top, in_layer, below_basement;
+    };
+    const Case cases[] = {
+        {false, false, false, true, basement, basement, basement},
+        {false, true, false, false, null, 2.4f, basement},
+        {false, true, false, true, null, 2.4f, 2.9f},
+        {false, true, true, false, null, 2.4f, basement},
+        {false, true, true, true, null, 2.4f, basement},
+        {true, false, false, true, background, background, background},
+        {true, true, false, false, null, background, background},
+        {true, true, false, true, null, 2.4f, 2.9f},
+        {true, true, true, true, null, 2.4f, background},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << (c.output_section ? "output" : "input") << " section, switches " << c.model
+                                          << c.base << c.layer);
+        LayeredCall call;
+        call.regional = Layered(0, 10, 2, 0, 2, 2);
+        call.regional.interfaces([](int32_t k, double, double) { return k == 1 ? -10.0 : -30.0; });
+        call.regional.parameter = {0.0f, 2.4f, 2.9f};
+        for (float& b : call.regional.basement) b = basement;
+        call.reg_pars = call.regional.pars(c.model, c.base, c.layer);
+        call.gen_pars[4] = c.output_section ? 1.0f : 0.0f;
+        call.XS = 5;
+        call.YS = 5;
+        call.IEND = 1;
+        call.CELL = 1;
+        call.run();
+        EXPECT_EQ(call.v(1, 6), c.above_top);  // z -5.5
+        EXPECT_EQ(call.v(1, 21), c.in_layer);  // z -20.5
+        EXPECT_EQ(call.v(1, 41), c.below_basement);
+        if (c.in_layer == 2.4f) {
+            EXPECT_EQ(call.c(1, 21), 2);  // palette by layer: index + 1
+        }
+        if (c.below_basement == background) {
+            EXPECT_EQ(call.c(1, 41), 1);
+        }
+    }
+}
+
 // Grid counts beyond any array make the model take no part; positions far beyond a grid are
 // outside it.
 TEST(LayeredSection, HugeCountsAndFarPositions) {
