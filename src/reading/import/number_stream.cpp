@@ -25,37 +25,44 @@ constexpr std::array<double, 23> exact_powers{1e0,  1e1,  1e2,  1e3,  1e4,  1e5,
 // Powers of ten that floats hold exactly.
 constexpr std::array<float, 11> exact_float_powers{1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
 
-// A token of the form [-]digits[.digits] with at most 15 digits: the integer of its digits and
-// the power of ten are both exact, so one division gives the correctly rounded value.
-bool plain_decimal(std::string_view token, double& value) {
-    std::size_t i = 0;
-    const bool negative = !token.empty() && token[0] == '-';
-    if (negative) ++i;
-    uint64_t digits = 0;
-    int count = 0;
-    int fraction = 0;
-    const std::size_t integer_start = i;
-    while (i < token.size() && is_digit(token[i])) {
-        digits = digits * 10 + static_cast<uint64_t>(token[i] - '0');
-        ++count;
-        ++i;
+// A number of the form [-]digits[.digits] with at most 15 digits: the integer of its digits
+// and the power of ten are both exact, so one division gives the correctly rounded value.
+struct PlainDecimal {
+    uint64_t digits = 0;       // all its digits, as one integer
+    std::size_t fraction = 0;  // how many of them follow the point
+    bool negative = false;
+
+    double value() const {
+        const double magnitude = static_cast<double>(digits) / exact_powers[fraction];
+        return negative ? -magnitude : magnitude;
     }
-    if (i == integer_start) return false;
-    if (i < token.size() && token[i] == '.') {
-        ++i;
-        const std::size_t fraction_start = i;
-        while (i < token.size() && is_digit(token[i])) {
-            digits = digits * 10 + static_cast<uint64_t>(token[i] - '0');
-            ++count;
-            ++fraction;
-            ++i;
-        }
-        if (i == fraction_start) return false;
+};
+
+// Scans a plain decimal that starts at p (before limit): where it ends, or nullptr when none
+// starts there.
+inline const char* scan_plain_decimal(const char* p, const char* limit, PlainDecimal& d) {
+    const char* q = p;
+    d.negative = q < limit && *q == '-';
+    if (d.negative) ++q;
+    d.digits = 0;
+    const char* const integer_start = q;
+    while (q < limit && is_digit(*q)) d.digits = d.digits * 10 + static_cast<uint64_t>(*q++ - '0');
+    const auto integer_count = static_cast<std::size_t>(q - integer_start);
+    if (integer_count == 0) return nullptr;
+    d.fraction = 0;
+    if (q < limit && *q == '.') {
+        const char* const fraction_start = ++q;
+        while (q < limit && is_digit(*q)) d.digits = d.digits * 10 + static_cast<uint64_t>(*q++ - '0');
+        d.fraction = static_cast<std::size_t>(q - fraction_start);
+        if (d.fraction == 0) return nullptr;
     }
-    if (i != token.size() || count > 15) return false;
-    const double magnitude = static_cast<double>(digits) / exact_powers[static_cast<std::size_t>(fraction)];
-    value = negative ? -magnitude : magnitude;
-    return true;
+    if (integer_count + d.fraction > 15) return nullptr;
+    return q;
+}
+
+// Whether a plain decimal that ended at q is a whole token held in the buffer.
+inline bool ends_token(const char* q, const char* limit) {
+    return q != nullptr && q < limit && (is_separator(*q) || is_line_end(*q));
 }
 
 }  // namespace
@@ -133,26 +140,11 @@ NumberStream::Outcome NumberStream::next_number(double& value) {
     }
     // Most tokens are plain decimals held whole in the buffer: convert them as they are scanned.
     {
-        const char* const start = buffer_.data() + next_;
         const char* const limit = buffer_.data() + end_;
-        const char* q = start;
-        const bool negative = *q == '-';
-        if (negative) ++q;
-        uint64_t digits = 0;
-        const char* const integer_start = q;
-        while (q < limit && is_digit(*q)) digits = digits * 10 + static_cast<uint64_t>(*q++ - '0');
-        const auto integer_count = q - integer_start;
-        std::ptrdiff_t fraction = 0;
-        bool plain = integer_count > 0;
-        if (plain && q < limit && *q == '.') {
-            const char* const fraction_start = ++q;
-            while (q < limit && is_digit(*q)) digits = digits * 10 + static_cast<uint64_t>(*q++ - '0');
-            fraction = q - fraction_start;
-            plain = fraction > 0;
-        }
-        if (plain && integer_count + fraction <= 15 && q < limit && (is_separator(*q) || is_line_end(*q))) {
-            const double magnitude = static_cast<double>(digits) / exact_powers[static_cast<std::size_t>(fraction)];
-            value = negative ? -magnitude : magnitude;
+        PlainDecimal d;
+        const char* const q = scan_plain_decimal(buffer_.data() + next_, limit, d);
+        if (ends_token(q, limit)) {
+            value = d.value();
             next_ = static_cast<std::size_t>(q - buffer_.data());
             line_start_ = false;
             return Outcome::ok;
@@ -172,7 +164,11 @@ NumberStream::Outcome NumberStream::next_number(double& value) {
     const std::string_view token(buffer_.data() + next_, stop - next_);
     next_ = stop;
     line_start_ = false;
-    if (plain_decimal(token, value)) return Outcome::ok;
+    PlainDecimal d;
+    if (scan_plain_decimal(token.data(), token.data() + token.size(), d) == token.data() + token.size()) {
+        value = d.value();
+        return Outcome::ok;
+    }
     const auto number = platform::parse_real_token(token);
     if (!number) return Outcome::bad_number;
     value = (*number != *number) ? static_cast<double>(null_value) : *number;
@@ -191,31 +187,18 @@ NumberStream::Outcome NumberStream::read_numbers(std::span<float> values) {
                 if (*p == '\n') line_start_ = true;
                 ++p;
             }
-            const char* q = p;
-            const bool negative = q < limit && *q == '-';
-            if (negative) ++q;
-            uint64_t digits = 0;
-            const char* const integer_start = q;
-            while (q < limit && is_digit(*q)) digits = digits * 10 + static_cast<uint64_t>(*q++ - '0');
-            const auto integer_count = q - integer_start;
-            std::ptrdiff_t fraction = 0;
-            if (integer_count == 0) break;
-            if (q < limit && *q == '.') {
-                const char* const fraction_start = ++q;
-                while (q < limit && is_digit(*q)) digits = digits * 10 + static_cast<uint64_t>(*q++ - '0');
-                fraction = q - fraction_start;
-                if (fraction == 0) break;
-            }
-            if (integer_count + fraction > 15 || q == limit || !(is_separator(*q) || is_line_end(*q))) break;
+            PlainDecimal d;
+            const char* const q = scan_plain_decimal(p, limit, d);
+            if (!ends_token(q, limit)) break;
             float v;
-            if (digits < (uint64_t{1} << 24) && fraction <= 10) {
+            if (d.digits < (uint64_t{1} << 24) && d.fraction <= 10) {
                 // Both operands are exact floats: a single-precision division rounds as the
                 // double one followed by rounding to single precision would.
-                v = static_cast<float>(digits) / exact_float_powers[static_cast<std::size_t>(fraction)];
+                v = static_cast<float>(d.digits) / exact_float_powers[d.fraction];
             } else {
-                v = to_single(static_cast<double>(digits) / exact_powers[static_cast<std::size_t>(fraction)]);
+                v = to_single(static_cast<double>(d.digits) / exact_powers[d.fraction]);
             }
-            values[i] = negative ? -v : v;
+            values[i] = d.negative ? -v : v;
             line_start_ = false;
             p = q;
         }
