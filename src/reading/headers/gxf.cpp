@@ -85,6 +85,59 @@ void read_transform(std::string_view line, GridReals<Real>& reals) {
                        : static_cast<Real>(platform::parse_c_real(line.substr(offset_start)));
 }
 
+// Stores the value line of a keyword into the descriptor.
+template <class Real>
+void store_value(Keyword keyword, std::string_view value, Descriptor<Real>& descriptor) {
+    auto& ints = descriptor.ints;
+    auto& reals = descriptor.reals;
+    const auto integer = [&] { return platform::parse_c_integer(value); };
+    const auto real = [&] { return static_cast<Real>(platform::parse_c_real(value)); };
+    switch (keyword) {
+        case Keyword::points:
+            ints.columns = integer();
+            break;
+        case Keyword::rows:
+            ints.rows = integer();
+            break;
+        case Keyword::pt_separation:
+            reals.cell_x = real();
+            break;
+        case Keyword::rw_separation:
+            reals.cell_y = real();
+            break;
+        case Keyword::rotation:
+            reals.rotation = real();
+            break;
+        case Keyword::sense:
+            ints.orientation = integer();
+            break;
+        case Keyword::gtype:
+            ints.value_type = integer();
+            break;
+        case Keyword::x_origin:
+            reals.x_min = real();
+            break;
+        case Keyword::y_origin:
+            reals.y_min = real();
+            break;
+        case Keyword::z_minimum:
+            reals.data_min = real();
+            break;
+        case Keyword::z_maximum:
+            reals.data_max = real();
+            break;
+        case Keyword::transform:
+            read_transform(value, reals);
+            break;
+        case Keyword::dummy:
+            reals.file_null = real();
+            break;
+        case Keyword::grid:
+        case Keyword::none:
+            break;
+    }
+}
+
 template <class Real>
 void parse(HeaderContext<Real>& context) {
     auto& ints = context.descriptor.ints;
@@ -111,52 +164,7 @@ void parse(HeaderContext<Real>& context) {
         if (!line.read(handle)) fail(entry->missing_value);
         std::string_view value = line.text();
         value = value.substr(0, value.find_last_not_of(' ') + 1);
-        const auto integer = [&] { return platform::parse_c_integer(value); };
-        const auto real = [&] { return static_cast<Real>(platform::parse_c_real(value)); };
-        switch (entry->keyword) {
-            case Keyword::points:
-                ints.columns = integer();
-                break;
-            case Keyword::rows:
-                ints.rows = integer();
-                break;
-            case Keyword::pt_separation:
-                reals.cell_x = real();
-                break;
-            case Keyword::rw_separation:
-                reals.cell_y = real();
-                break;
-            case Keyword::rotation:
-                reals.rotation = real();
-                break;
-            case Keyword::sense:
-                ints.orientation = integer();
-                break;
-            case Keyword::gtype:
-                ints.value_type = integer();
-                break;
-            case Keyword::x_origin:
-                reals.x_min = real();
-                break;
-            case Keyword::y_origin:
-                reals.y_min = real();
-                break;
-            case Keyword::z_minimum:
-                reals.data_min = real();
-                break;
-            case Keyword::z_maximum:
-                reals.data_max = real();
-                break;
-            case Keyword::transform:
-                read_transform(value, reals);
-                break;
-            case Keyword::dummy:
-                reals.file_null = real();
-                break;
-            case Keyword::grid:
-            case Keyword::none:
-                break;
-        }
+        store_value(entry->keyword, value, context.descriptor);
     }
 
     // Stored by columns: the counts and spacings name the stored lines.
