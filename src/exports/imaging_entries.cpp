@@ -13,6 +13,7 @@
 #include "imaging/bmp/bitmap_merge.hpp"
 #include "imaging/bmp/bmp_file.hpp"
 #include "imaging/composition/composition.hpp"
+#include "imaging/editing/georeference_change.hpp"
 #include "imaging/editing/grid_subset.hpp"
 #include "imaging/editing/polygon_mask.hpp"
 #include "imaging/points/cubic_convolution.hpp"

@@ -7,7 +7,6 @@
 #include "platform/file.hpp"
 #include "primitives/polygon.hpp"
 #include "reading/native_grid.hpp"
-#include "zoradid32/byte_view.hpp"
 
 namespace zoradid::imaging {
 namespace {
@@ -165,20 +164,6 @@ void GRDMSK(std::string_view name, const GridIntegers& igr, const GridReals<floa
         }
         if (changed) file.write_all(reading::native_row_offset(r, nx), std::as_bytes(std::span<const float>(row)));
     }
-    require(file.close());
-}
-
-void GRDMODIFY(std::string_view name, double x_min, double cell_x, double y_min, double cell_y) {
-    require(!name.empty());
-    auto file = platform::File::open_or_fail(name, status::failed, platform::Access::read_write);
-    require(file.size() >= reading::native_header_size);
-    // The header's order: both cell sizes, then both origins.
-    ByteRecord fields(32);
-    fields.little<double>(0, cell_x);
-    fields.little<double>(8, cell_y);
-    fields.little<double>(16, x_min);
-    fields.little<double>(24, y_min);
-    file.write_all(20, fields.bytes());
     require(file.close());
 }
 

@@ -26,9 +26,4 @@ enum MaskMode : int32_t { mask_outside = 1, mask_inside = 2 };
 void GRDMSK(std::string_view name, const GridIntegers& igr, const GridReals<float>& rgr, int32_t mode,
             const MaskPolygon& polygon);
 
-// GRDMODIFY: new cell sizes and origin in the header of the native grid file `name`
-// (DE, DV, X0, Y0 at bytes 20..51); nothing else changes. Throws -1 for an empty name, a file
-// that cannot be opened for writing or is shorter than a header, or a failed write.
-void GRDMODIFY(std::string_view name, double x_min, double cell_x, double y_min, double cell_y);
-
 }  // namespace zoradid::imaging
