@@ -1,6 +1,7 @@
 // Companion header (.hdr) of the ESRI BIL and BIP rasters: one "KEYWORD value" per line.
 #include <array>
 #include <string_view>
+#include <utility>
 
 #include "platform/number_syntax.hpp"
 #include "reading/headers/header_fields.hpp"
@@ -37,6 +38,60 @@ constexpr std::array<KeyEntry, 10> keys{{
     {"ULYMAP", Key::upper_left_y},
 }};
 
+// The first word of a cleaned line, and the first word of the value characters after it.
+std::pair<std::string_view, std::string_view> keyword_and_value(std::string_view text) {
+    const auto blank = text.find(' ');
+    const std::string_view word = text.substr(0, blank);
+    std::string_view value;
+    if (blank != std::string_view::npos) {
+        value = text.substr(blank + 1).substr(0, value_width);
+        const auto start = value.find_first_not_of(' ');
+        value = start == std::string_view::npos ? std::string_view{} : value.substr(start);
+        value = value.substr(0, value.find(' '));
+    }
+    return {word, value};
+}
+
+template <class Real>
+void store_value(Key key, std::string_view value, Descriptor<Real>& descriptor) {
+    auto& ints = descriptor.ints;
+    auto& reals = descriptor.reals;
+    const auto integer = [&] { return platform::parse_c_integer(value); };
+    const auto real = [&] { return static_cast<Real>(platform::parse_c_real(value)); };
+    switch (key) {
+        case Key::columns:
+            ints.columns = integer();
+            break;
+        case Key::rows:
+            ints.rows = integer();
+            break;
+        case Key::bands:
+            ints.bands = integer();
+            break;
+        case Key::bits:
+            ints.value_type = integer();
+            break;
+        case Key::skip_bytes:
+            ints.data_offset = integer();
+            break;
+        case Key::cell_size:
+            reals.cell_x = reals.cell_y = real();
+            break;
+        case Key::x_size:
+            reals.cell_x = real();
+            break;
+        case Key::y_size:
+            reals.cell_y = real();
+            break;
+        case Key::upper_left_x:
+            reals.x_min = real();
+            break;
+        case Key::upper_left_y:
+            reals.y_max = real();
+            break;
+    }
+}
+
 template <class Real>
 void parse(HeaderContext<Real>& context) {
     auto& ints = context.descriptor.ints;
@@ -59,53 +114,11 @@ void parse(HeaderContext<Real>& context) {
         const std::string_view raw = line.text();
         if (raw.front() == '#' || raw.front() == ';' || raw.find_first_not_of(' ') == std::string_view::npos) continue;
         line.clean();
-        const std::string_view text = line.text();
-        const auto blank = text.find(' ');
-        const std::string_view word = text.substr(0, blank);
-        std::string_view value;
-        if (blank != std::string_view::npos) {
-            value = text.substr(blank + 1).substr(0, value_width);
-            const auto start = value.find_first_not_of(' ');
-            value = start == std::string_view::npos ? std::string_view{} : value.substr(start);
-            value = value.substr(0, value.find(' '));
-        }
-        const auto integer = [&] { return platform::parse_c_integer(value); };
-        const auto real = [&] { return static_cast<Real>(platform::parse_c_real(value)); };
+        const auto [word, value] = keyword_and_value(line.text());
         for (const auto& entry : keys) {
             if (!word.starts_with(entry.text)) continue;
-            switch (entry.key) {
-                case Key::columns:
-                    ints.columns = integer();
-                    break;
-                case Key::rows:
-                    ints.rows = integer();
-                    break;
-                case Key::bands:
-                    ints.bands = integer();
-                    break;
-                case Key::bits:
-                    ints.value_type = integer();
-                    break;
-                case Key::skip_bytes:
-                    ints.data_offset = integer();
-                    break;
-                case Key::cell_size:
-                    reals.cell_x = reals.cell_y = real();
-                    break;
-                case Key::x_size:
-                    reals.cell_x = real();
-                    break;
-                case Key::y_size:
-                    reals.cell_y = real();
-                    break;
-                case Key::upper_left_x:
-                    reals.x_min = real();
-                    break;
-                case Key::upper_left_y:
-                    reals.y_max = real();
-                    upper_left_y_seen = true;
-                    break;
-            }
+            store_value(entry.key, value, context.descriptor);
+            if (entry.key == Key::upper_left_y) upper_left_y_seen = true;
             break;
         }
     }
