@@ -374,8 +374,9 @@ double ZORADID_CALL TCUBVAL(const int32_t* N, const double* X, const double* Y, 
  *   GRDNAMS, DRVNAMS  in  names of the native grids and derivative files of slots 1..3,
  *                         each followed by a carriage return.
  *   GRDSEL(0:3)       in  GRDSEL(k) > 0: slot k is used.
- *   IMAGE_HANDLE(0:3), DERIV_HANDLE(0:3) out  1 for each slot whose grid (value pass) or
- *                         derivative file (intensity pass) was read; others untouched.
+ *   IMAGE_HANDLE(0:3), DERIV_HANDLE(0:3) out  after a completed pass, IMAGE_HANDLE(k) is 1
+ *                         for each used slot, DERIV_HANDLE(k) too after an intensity pass or
+ *                         under image styles 4, 5 and 12; other entries are untouched.
  *   FIRST_GRID        in  primary slot: of image style 6, and whose IGR(5) selects the ER
  *                         Mapper cell type (2 bytes, 1 16-bit signed, else 32-bit reals).
  *   IMAGE_STYLE       in  image style; 6 takes heights from the other grids where the primary
