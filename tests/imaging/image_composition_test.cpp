@@ -76,6 +76,14 @@ struct Compose {
             for (int i = 0; i < 4096; ++i) cell[static_cast<std::size_t>(c * 4096 + i)] = i + 1;
         dzhist.fill(1);
     }
+    // A window of `columns` x `rows` cells over grid 1 of the same size, in a style and depth.
+    Compose(int32_t style_code, int32_t colour_depth, int32_t columns, int32_t rows = 1) : Compose() {
+        style = style_code;
+        depth = colour_depth;
+        nx = columns;
+        ny = rows;
+        grid(1, columns, rows);
+    }
     // Grid g (1..4) of `columns` x `rows`, with its descriptor column.
     void grid(int g, int32_t columns, int32_t rows, float display_min = 0, float display_max = 1) {
         const GridDescriptor d(columns, rows, display_min, display_max);
@@ -135,11 +143,7 @@ TEST(ImageComposition, RowsRunFromTheSouthWithStepsAndOffsets) {
 
 TEST(ImageComposition, LowerGridsDecideOverlapsAndEmptyCellsAreWhite) {
     TempDir dir;
-    Compose k;
-    k.depth = 24;
-    k.nx = 4;
-    k.ny = 1;
-    k.grid(1, 4, 1);
+    Compose k(2, 24, 4);
     k.grid(2, 4, 1);
     k.imgsel = {2, 2, 0, 0};
     k.zmax = 4095;
@@ -164,10 +168,7 @@ TEST(ImageComposition, LowerGridsDecideOverlapsAndEmptyCellsAreWhite) {
 
 TEST(ImageComposition, SlopeAndSunShadedStyles) {
     TempDir dir;
-    Compose k;
-    k.nx = 3;
-    k.ny = 1;
-    k.grid(1, 3, 1);
+    Compose k(2, 8, 3);
     k.grids = write_grid(dir, "g.grd", 3, 1, {100, 200, null}) + "\r";
     k.slopes =
         write_slopes(dir, "g.drv", 3, 1,
@@ -206,12 +207,7 @@ TEST(ImageComposition, SlopeAndSunShadedStyles) {
 
 TEST(ImageComposition, ClassStyleTakesTheTableEntry) {
     TempDir dir;
-    Compose k;
-    k.style = 3;
-    k.depth = 24;
-    k.nx = 3;
-    k.ny = 1;
-    k.grid(1, 3, 1);
+    Compose k(3, 24, 3);
     k.zmin = 0;
     k.zmax = 4096;
     k.dzhist[4] = 1;
@@ -229,16 +225,12 @@ TEST(ImageComposition, ClassStyleTakesTheTableEntry) {
 
 TEST(ImageComposition, CodesColouredByStyleAndDepth) {
     TempDir dir;
-    Compose k;
-    k.nx = 3;
-    k.grid(1, 3, 1);
+    Compose k(12, 24, 3);
     k.grids = write_grid(dir, "g.grd", 3, 1, {4096, 1024, null}) + "\r";
     k.slopes = write_slopes(dir, "g.drv", 3, 1, [](int, int) { return std::pair<int16_t, int16_t>{200, 60}; }) + "\r";
     const std::array<int32_t, 3> white{255, 255, 255};
 
     // Grey scale 12 of shaded codes: the shade plays no part; white is kept off data by red.
-    k.style = 12;
-    k.depth = 24;
     k.bitmap = prepare_bitmap(dir, "grey.bmp", 3, 1, 24);
     ASSERT_EQ(k.run(), 0);
     const Bitmap grey(k.bitmap);
@@ -269,12 +261,7 @@ TEST(ImageComposition, CodesColouredByStyleAndDepth) {
 
 TEST(ImageComposition, DrapeStyle) {
     TempDir dir;
-    Compose k;
-    k.style = 6;
-    k.depth = 24;
-    k.nx = 3;
-    k.ny = 1;
-    k.grid(1, 3, 1);
+    Compose k(6, 24, 3);
     k.grid(4, 3, 1, 0, 4096);
     k.imgsel = {2, 0, 0, 2};
     k.zmax = 4096;
@@ -303,11 +290,7 @@ TEST(ImageComposition, DrapeStyle) {
 
 TEST(ImageComposition, TernaryStyle) {
     TempDir dir;
-    Compose k;
-    k.style = 7;
-    k.depth = 24;
-    k.nx = 3;
-    k.ny = 1;
+    Compose k(7, 24, 3);
     for (int g = 1; g <= 3; ++g) k.grid(g, 3, 1, 0, 4096);
     k.imgsel = {2, 2, 2, 0};
     k.grids = write_grid(dir, "r.grd", 3, 1, {4096, 0, 2048}) + "\r" + write_grid(dir, "g.grd", 3, 1, {4096, 0, 1024}) +
@@ -345,10 +328,7 @@ TEST(ImageComposition, TernaryStyle) {
 
 TEST(ImageComposition, RefusalsAndFailures) {
     TempDir dir;
-    Compose k;
-    k.nx = 2;
-    k.ny = 2;
-    k.grid(1, 2, 2);
+    Compose k(2, 8, 2, 2);
     k.grids = write_grid(dir, "g.grd", 2, 2, {1, 2, 3, 4}) + "\r";
     k.bitmap = prepare_bitmap(dir, "out.bmp", 2, 2, 8);
     const std::string before = TempDir::read(k.bitmap);
@@ -436,11 +416,7 @@ TEST(ImageComposition, UnreasonableArgumentsStayInBounds) {
     for (const int32_t style : {1, 2, 3, 4, 5, 6, 7, 12})
         for (const int32_t depth : {8, 24})
             for (const auto& [what, change] : changes) {
-                Compose k;
-                k.style = style;
-                k.depth = depth;
-                k.nx = 5;
-                k.ny = 4;
+                Compose k(style, depth, 5, 4);
                 for (int g = 1; g <= 4; ++g) k.grid(g, 4, 3);
                 k.imgsel = {2, 2, 2, 2};
                 k.hstequ = {2, 2, 2, 2};
@@ -468,11 +444,7 @@ TEST(ImageComposition, ShadedTerrainLooksRight) {
             const double h = 800 * std::exp(-(x * x + (y - 10) * (y - 10)) / 300) + 3 * y;
             v.push_back(x * x + y * y < 200 && x > 0 && y < 0 ? null : static_cast<float>(h));
         }
-    Compose k;
-    k.style = 5;
-    k.depth = 24;
-    k.nx = k.ny = n;
-    k.grid(1, n, n);
+    Compose k(5, 24, n, n);
     k.grids = write_grid(dir, "hill.grd", n, n, v) + "\r";
     const std::string drv = dir.file("hill.drv");
     int32_t ierr = 0;
