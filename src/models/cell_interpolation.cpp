@@ -4,6 +4,7 @@
 #include "models/cell_interpolation.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "models/interval_lookup.hpp"
@@ -28,13 +29,22 @@ struct Pair {
     float dist, left, right;
 };
 
-Pair centre_pair(int32_t n, int32_t cells, double coordinate, std::span<const double> centres) {
+Pair centre_pair(int32_t n, int32_t cells, double coordinate, std::span<const double> centres, PairFractions& last) {
     if (cells < 2) return {1, 1, 1.0f, 0.0f, 1.0f};
     const double low = centres[static_cast<std::size_t>(n - 1)];
-    const auto dist = static_cast<float>(centres[static_cast<std::size_t>(n)] - low);
     const double high = centres[static_cast<std::size_t>(n)];
-    return {n, n + 1, dist, static_cast<float>((coordinate - low) / dist),
-            static_cast<float>((high - coordinate) / dist)};
+    const auto bits = [](double v) { return std::bit_cast<uint64_t>(v); };
+    if (!last.valid || last.coordinate != bits(coordinate) || last.low != bits(low) || last.high != bits(high)) {
+        const auto dist = static_cast<float>(high - low);
+        last = {bits(coordinate),
+                bits(low),
+                bits(high),
+                true,
+                dist,
+                static_cast<float>((coordinate - low) / dist),
+                static_cast<float>((high - coordinate) / dist)};
+    }
+    return {n, n + 1, last.dist, last.left, last.right};
 }
 
 // Keys' cubic convolution weights (a = -0.75) of the offsets -1, 0, 1, 2 at fraction t.
@@ -151,9 +161,9 @@ float trilinear_value(const BlockModel& m, int32_t IMETH, int32_t ICLIP, const M
     } else if (m.MZ >= 2) {
         k = kc >= m.MZ ? m.MZ - 1 : (Z > m.zmid(kc) ? kc - 1 : kc);
     }
-    const Pair px = centre_pair(i, m.MX, X, m.XMIDPT);
-    const Pair py = centre_pair(j, m.MY, Y, m.YMIDPT);
-    const Pair pz = centre_pair(k, m.MZ, Z, m.ZMIDPT);
+    const Pair px = centre_pair(i, m.MX, X, m.XMIDPT, search.fractions[0]);
+    const Pair py = centre_pair(j, m.MY, Y, m.YMIDPT, search.fractions[1]);
+    const Pair pz = centre_pair(k, m.MZ, Z, m.ZMIDPT, search.fractions[2]);
     cell.IXPOS = i;
     cell.IYPOS = j;
     cell.IZPOS = k;

@@ -15,9 +15,20 @@ namespace cell_method {
 enum : int32_t { cell_value = 0, linear = 1 };  // any other value: logarithmic domain
 }
 
-// Where the cell searches of one caller start (they only change how long a search takes).
+// The fractions of one trilinear axis as last computed, with the coordinate and the two
+// centres they came from (compared bit for bit). A section holds x or z constant over many
+// points; the divisions are then done once.
+struct PairFractions {
+    uint64_t coordinate = 0, low = 0, high = 0;
+    bool valid = false;
+    float dist = 0, left = 0, right = 0;
+};
+
+// What one caller keeps between interpolations: where the cell searches start and the last
+// fractions of each axis. Neither changes a result, only how long it takes.
 struct CellSearch {
     primitives::SearchHint x, y, z, x_centres, y_centres, z_centres;
+    std::array<PairFractions, 3> fractions;  // x, y, z
 };
 
 // The cell indices that the interpolators report (IXPOS, IYPOS, IZPOS).
