@@ -7,10 +7,9 @@
 #include <span>
 #include <string_view>
 
-#include "primitives/colour_scale.hpp"
-#include "primitives/palette.hpp"
 #include "writing/header_writer.hpp"
 #include "writing/row_generator.hpp"
+#include "writing/vrml_scene.hpp"
 
 namespace zoradid::writing {
 
@@ -43,21 +42,6 @@ struct ExportInputs {
     std::array<float, 64> slope_sines{};
 };
 
-// Colouring of the VRML scene.
-struct SceneColours {
-    int32_t reverse = 0;  // 2 reverses the colour index scale
-    primitives::UserColourTable table;
-    float grid_minimum = 0, grid_maximum = 0;                // value range of the colour index scale
-    float plot_scale = 0;                                    // label size is 5 % of it
-    int32_t current_palette = 0;                             // image style of the palette held
-    int32_t equalise = 0;                                    // 2 equalises through the table
-    float dz_hist = 0;                                       // value step per colour index
-    std::span<const int32_t> equalisation;                   // 4096 entries 1..4096
-    std::span<const int32_t> packed_colours;                 // COLDEF
-    int32_t palette_count = 0;                               // in and out
-    std::span<int32_t, primitives::palette_values> palette;  // in and out
-};
-
 // Slots whose handle entries a completed pass leaves at 1: the grid of every used slot; its
 // derivative file after an intensity pass, or under the styles that shade with it.
 struct ExportResult {
@@ -71,24 +55,5 @@ ExportResult GRDWRG(const ExportRequest& request, const ExportInputs& inputs, Sc
 
 // Name k (0..2) of a list of names each ended by a carriage return; empty when absent.
 std::string_view listed_name(std::string_view names, int32_t k);
-
-// The scene body of the VRML output, after its head.
-struct SceneBody {
-    OutputGeometry window;
-    float z_min = 0, z_max = 0, z_null = 0;
-    int32_t style = 0;
-    bool intensity = false;
-    float azimuth = 0, inclination = 0;  // sun, for a palette of sun shading
-};
-void write_vrml_body(platform::BufferedWriter& out, const SceneBody& scene, RowGenerator& rows, SceneColours& colours);
-
-// The colour of colour index `code` in a palette of kind `kind` (red, green, blue 0..1);
-// black where the rule names no palette row.
-struct Rgb {
-    float red, green, blue;
-};
-int32_t palette_row_of(int32_t kind, int32_t palette_count, int32_t code);
-Rgb CONVERT_INDEX_TO_RGB(int32_t kind, int32_t palette_count,
-                         std::span<const int32_t, primitives::palette_values> palette, int32_t code);
 
 }  // namespace zoradid::writing

@@ -1,6 +1,6 @@
 // Colours of the VRML scene's nodes: a colour index becomes a row of the display palette by
 // the rule of the palette's kind.
-#include "writing/output_engine.hpp"
+#include "writing/palette_index.hpp"
 
 namespace zoradid::writing {
 

@@ -8,7 +8,8 @@
 
 #include "writing/header_writer.hpp"
 #include "writing/number_text.hpp"
-#include "writing/output_engine.hpp"
+#include "writing/palette_index.hpp"
+#include "writing/vrml_scene.hpp"
 #include "zoradid32/conversions.hpp"
 
 namespace zoradid::writing {

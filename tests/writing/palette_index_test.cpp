@@ -1,7 +1,7 @@
 // Colour indexes and cell codes as rows of the display palette.
 #include <gtest/gtest.h>
 
-#include "writing/output_engine.hpp"
+#include "writing/palette_index.hpp"
 
 namespace zoradid::writing {
 namespace {
