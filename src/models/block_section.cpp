@@ -30,35 +30,67 @@ enum class ZRange {
 // How an elevation at a plan point becomes a model z.
 enum class ZFrame { model, hung, stretched };
 
-bool is_vertical_along_y(int32_t s) { return s == sm::along_y || s == sm::hung_along_y || s == sm::stretched_along_y; }
-bool is_vertical_along_x(int32_t s) { return s == sm::along_x || s == sm::hung_along_x || s == sm::stretched_along_x; }
-bool is_oblique(int32_t s) { return s == sm::oblique || s == sm::hung_oblique || s == sm::stretched_oblique; }
-bool is_plan(int32_t s) {
-    return s == sm::topography || s == sm::layer_slice || s == sm::above_topography || s == sm::hung_plan ||
-           s == sm::below_top || s == sm::stretched_plan || s == sm::below_top_again;
+// The families of section modes: each has one locate step.
+enum class Family {
+    topography,  // the topography itself
+    along_y,     // vertical, through a fixed x cell
+    along_x,     // vertical, through a fixed y cell
+    plan,        // a surface over the plan
+    oblique,     // the oblique plane
+    unlisted,    // no section: nulls
+};
+
+struct ModeTraits {
+    int32_t ISECT;
+    Family family;
+    ZFrame frame;
+};
+
+constexpr ModeTraits mode_table[] = {
+    {sm::topography, Family::topography, ZFrame::model},
+    {sm::along_y, Family::along_y, ZFrame::model},
+    {sm::along_x, Family::along_x, ZFrame::model},
+    {sm::layer_slice, Family::plan, ZFrame::model},
+    {sm::above_topography, Family::plan, ZFrame::model},
+    {sm::oblique, Family::oblique, ZFrame::model},
+    {sm::hung_along_y, Family::along_y, ZFrame::hung},
+    {sm::hung_along_x, Family::along_x, ZFrame::hung},
+    {sm::hung_plan, Family::plan, ZFrame::hung},
+    {sm::below_top, Family::plan, ZFrame::model},
+    {sm::hung_oblique, Family::oblique, ZFrame::hung},
+    {sm::stretched_along_y, Family::along_y, ZFrame::stretched},
+    {sm::stretched_along_x, Family::along_x, ZFrame::stretched},
+    {sm::stretched_plan, Family::plan, ZFrame::stretched},
+    {sm::below_top_again, Family::plan, ZFrame::model},
+    {sm::stretched_oblique, Family::oblique, ZFrame::stretched},
+};
+
+ModeTraits traits_of(int32_t ISECT) {
+    for (const ModeTraits& t : mode_table)
+        if (t.ISECT == ISECT) return t;
+    return {ISECT, Family::unlisted, ZFrame::model};
 }
 
-ZFrame frame_of(int32_t s) {
-    if (s == sm::hung_along_y || s == sm::hung_along_x || s == sm::hung_plan || s == sm::hung_oblique)
-        return ZFrame::hung;
-    if (s == sm::stretched_along_y || s == sm::stretched_along_x || s == sm::stretched_plan ||
-        s == sm::stretched_oblique)
-        return ZFrame::stretched;
-    return ZFrame::model;
-}
+// The plan modes and the oblique ones place their nodes through the mesh when there is one.
+bool uses_mesh(Family f) { return f == Family::topography || f == Family::plan || f == Family::oblique; }
 
 bool in_range(int32_t v, int32_t high) { return v >= 1 && v <= high; }
 
+// A fixed cell index of a vertical section: 1..cells in the model's own frame; in the hung
+// and stretched frames 0 and beyond the model are refused too, and a negative one gives nulls.
+bool fixed_cell_fits(ZFrame frame, int32_t index, int32_t cells) {
+    return frame == ZFrame::model ? in_range(index, cells) : index != 0 && index <= cells;
+}
+
 // The entry checks: -1 and nothing written.
-void check(const SectionGrid& grid, const BlockModel& model, const SectionMode& mode, bool with_mesh) {
+void check(const SectionGrid& grid, const BlockModel& model, const SectionMode& mode, const ModeTraits& traits,
+           bool with_mesh) {
     require(grid.NX >= 1 && grid.NY >= 1 && model.has_cells() && model.padding_fits() && !model.TOPO.empty() &&
             model.TOPO.size() >= (static_cast<std::size_t>(model.MX) + 1) * (static_cast<std::size_t>(model.MY) + 1));
+    if (traits.family == Family::along_y) require(fixed_cell_fits(traits.frame, mode.IXPOS, model.MX));
+    if (traits.family == Family::along_x) require(fixed_cell_fits(traits.frame, mode.IYPOS, model.MY));
     const int32_t s = mode.ISECT;
-    if (s == sm::along_y) require(in_range(mode.IXPOS, model.MX));
-    if (s == sm::along_x) require(in_range(mode.IYPOS, model.MY));
-    // A fixed cell of 0 or beyond the model is refused; a negative one gives nulls.
-    if (s == sm::hung_along_y || s == sm::stretched_along_y) require(mode.IXPOS != 0 && mode.IXPOS <= model.MX);
-    if (s == sm::hung_along_x || s == sm::stretched_along_x) require(mode.IYPOS != 0 && mode.IYPOS <= model.MY);
+    // On the mesh, modes 3, 13 and 23 slice a fixed layer as mode 2 does.
     const bool fixed_layer =
         s == sm::layer_slice ||
         (with_mesh && (s == sm::above_topography || s == sm::below_top || s == sm::below_top_again));
@@ -67,9 +99,17 @@ void check(const SectionGrid& grid, const BlockModel& model, const SectionMode& 
 
 class Sampler {
 public:
-    Sampler(const SectionGrid& grid, const BlockModel& model, const SectionMode& mode, const TrapezoidMesh* mesh,
-            const ObliquePlane& plane, bool itrap, int32_t ixpos, int32_t iypos)
-        : g_(grid), m_(model), mode_(mode), mesh_(mesh), plane_(plane), itrap_(itrap), ixpos_(ixpos), iypos_(iypos) {}
+    Sampler(const SectionGrid& grid, const BlockModel& model, const SectionMode& mode, const ModeTraits& traits,
+            const TrapezoidMesh* mesh, const ObliquePlane& plane, bool itrap, int32_t ixpos, int32_t iypos)
+        : g_(grid),
+          m_(model),
+          mode_(mode),
+          traits_(traits),
+          mesh_(mesh),
+          plane_(plane),
+          itrap_(itrap),
+          ixpos_(ixpos),
+          iypos_(iypos) {}
 
     void run(std::span<float> GVAL, float& VMIN, float& VMAX);
     int32_t ixpos() const { return ixpos_; }
@@ -192,6 +232,7 @@ private:
     const SectionGrid& g_;
     const BlockModel& m_;
     const SectionMode& mode_;
+    const ModeTraits traits_;
     const TrapezoidMesh* mesh_;
     const ObliquePlane& plane_;
     bool itrap_;  // plan positions go through the mesh: no mode runs the x location per column
@@ -229,7 +270,7 @@ Sampler::Node Sampler::locate_vertical(bool along_y, double xs, double ys) {
         izloc_ = -1;
         return node;
     }
-    const ZFrame frame = frame_of(mode_.ISECT);
+    const ZFrame frame = traits_.frame;
     double z = ys;
     if (frame == ZFrame::model) {
         izloc_ = layer_location(z, ZRange::vertical);
@@ -269,7 +310,7 @@ Sampler::Node Sampler::locate_plan(double xs, double ys) {
         } else {
             T = cell_mean_topography(ixpos_, iypos_);
         }
-        z = to_model_z(frame_of(s), static_cast<double>(mode_.TOPODIST), T);
+        z = to_model_z(traits_.frame, static_cast<double>(mode_.TOPODIST), T);
     }
     izloc_ = layer_location(z, ZRange::standard);
     if (s == sm::above_topography && izloc_ > 0) {
@@ -299,7 +340,7 @@ Sampler::Node Sampler::locate_plan_on_mesh(double xs, double ys) {
             z = T - (m_.z(1) - m_.zmid(mode_.IZPOS));
             izloc_ = layer_location(z, ZRange::standard);
         } else {
-            z = to_model_z(frame_of(s), static_cast<double>(mode_.TOPODIST), T);
+            z = to_model_z(traits_.frame, static_cast<double>(mode_.TOPODIST), T);
             izloc_ = layer_location(z, ZRange::whole_model);
         }
     }
@@ -325,7 +366,7 @@ Sampler::Node Sampler::locate_oblique(double xs, double ys) {
         else
             rectilinear_fractions(p.x, p.y, i, j);
     }
-    const ZFrame frame = frame_of(mode_.ISECT);
+    const ZFrame frame = traits_.frame;
     double z = p.z;
     if (frame != ZFrame::model)
         z = to_model_z(frame, p.z, mode_.smooth ? bilinear_topography(i, j) : cell_mean_topography(i, j));
@@ -367,32 +408,34 @@ void Sampler::scan(std::span<float> GVAL, float& VMIN, float& VMAX, Column colum
 void Sampler::run(std::span<float> GVAL, float& VMIN, float& VMAX) {
     VMIN = null_value;
     VMAX = null_value;
-    const int32_t s = mode_.ISECT;
     auto no_column = [](double) {};
     auto x_column = [&](double xs) { ixpos_ = x_location(xs); };
     auto y_column = [&](double xs) { iypos_ = y_location(xs); };
-    auto nothing = [](double, double) { return Node{}; };
-    if (is_vertical_along_y(s)) {
-        scan(GVAL, VMIN, VMAX, y_column, [&](double xs, double ys) { return locate_vertical(true, xs, ys); });
-    } else if (is_vertical_along_x(s)) {
-        scan(GVAL, VMIN, VMAX, x_column, [&](double xs, double ys) { return locate_vertical(false, xs, ys); });
-    } else if (is_oblique(s)) {
-        scan(GVAL, VMIN, VMAX, no_column, [&](double xs, double ys) { return locate_oblique(xs, ys); });
-    } else if (s == sm::topography) {
-        if (mesh_ != nullptr)
-            scan(GVAL, VMIN, VMAX, no_column, [&](double xs, double ys) { return locate_topography(xs, ys); });
-        else
-            scan(GVAL, VMIN, VMAX, x_column, [&](double xs, double ys) { return locate_topography(xs, ys); });
-    } else if (is_plan(s)) {
-        if (mesh_ != nullptr)
-            scan(GVAL, VMIN, VMAX, no_column, [&](double xs, double ys) { return locate_plan_on_mesh(xs, ys); });
-        else
-            scan(GVAL, VMIN, VMAX, x_column, [&](double xs, double ys) { return locate_plan(xs, ys); });
-    } else if (itrap_) {
-        // Modes that are not listed give nulls.
-        scan(GVAL, VMIN, VMAX, no_column, nothing);
-    } else {
-        scan(GVAL, VMIN, VMAX, x_column, nothing);
+    const bool on_mesh = mesh_ != nullptr;
+    switch (traits_.family) {
+        case Family::along_y:
+            return scan(GVAL, VMIN, VMAX, y_column,
+                        [&](double xs, double ys) { return locate_vertical(true, xs, ys); });
+        case Family::along_x:
+            return scan(GVAL, VMIN, VMAX, x_column,
+                        [&](double xs, double ys) { return locate_vertical(false, xs, ys); });
+        case Family::oblique:
+            return scan(GVAL, VMIN, VMAX, no_column, [&](double xs, double ys) { return locate_oblique(xs, ys); });
+        case Family::topography: {
+            auto locate = [&](double xs, double ys) { return locate_topography(xs, ys); };
+            return on_mesh ? scan(GVAL, VMIN, VMAX, no_column, locate) : scan(GVAL, VMIN, VMAX, x_column, locate);
+        }
+        case Family::plan:
+            if (on_mesh)
+                return scan(GVAL, VMIN, VMAX, no_column,
+                            [&](double xs, double ys) { return locate_plan_on_mesh(xs, ys); });
+            return scan(GVAL, VMIN, VMAX, x_column, [&](double xs, double ys) { return locate_plan(xs, ys); });
+        case Family::unlisted: {
+            // Modes that are not listed give nulls; without the mesh they still locate the
+            // column, as the other modes do.
+            auto nothing = [](double, double) { return Node{}; };
+            return itrap_ ? scan(GVAL, VMIN, VMAX, no_column, nothing) : scan(GVAL, VMIN, VMAX, x_column, nothing);
+        }
     }
 }
 
@@ -400,9 +443,9 @@ void Sampler::run(std::span<float> GVAL, float& VMIN, float& VMAX) {
 
 void MOD2GRD(const SectionGrid& grid, const BlockModel& model, const SectionMode& mode, const TrapezoidMesh* mesh,
              const ObliquePlane& plane, std::string_view grid_name, const SectionOutput& out) {
-    const int32_t s = mode.ISECT;
-    const bool mesh_mode = mesh != nullptr && (is_plan(s) || is_oblique(s));
-    check(grid, model, mode, mesh != nullptr);
+    const ModeTraits traits = traits_of(mode.ISECT);
+    const bool mesh_mode = mesh != nullptr && uses_mesh(traits.family);
+    check(grid, model, mode, traits, mesh != nullptr);
     const auto cells = element_count({grid.NX, grid.NY});
     require(cells.has_value() && out.GVAL.size() >= *cells);
     if (mesh_mode) require(mesh->searchable());
@@ -414,7 +457,7 @@ void MOD2GRD(const SectionGrid& grid, const BlockModel& model, const SectionMode
         iypos = -1;
         if (mesh->needs_table()) CNVTRAPEZOID(*mesh);
     }
-    Sampler sampler(grid, model, mode, mesh_mode ? mesh : nullptr, plane, mesh != nullptr, ixpos, iypos);
+    Sampler sampler(grid, model, mode, traits, mesh_mode ? mesh : nullptr, plane, mesh != nullptr, ixpos, iypos);
     sampler.run(out.GVAL.first(*cells), out.VMIN, out.VMAX);
     out.IXPOS = sampler.ixpos();
     out.IYPOS = sampler.iypos();
