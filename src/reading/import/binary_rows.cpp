@@ -71,6 +71,8 @@ public:
             fail(status::failed);
     }
 
+    bool passes_rows() const override { return false; }
+
     void read_row(int32_t row, bool kept, std::span<float> values) override {
         if (!kept) return;
         const int64_t j = row - 1;

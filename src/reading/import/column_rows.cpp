@@ -82,6 +82,8 @@ public:
         band_.resize(static_cast<std::size_t>(band_rows_) * row_bytes_);
     }
 
+    bool passes_rows() const override { return false; }
+
     void read_row(int32_t row, bool kept, std::span<float> values) override {
         if (!kept) return;
         if (row < first_ || row >= first_ + held_) load_band(row);

@@ -154,8 +154,12 @@ void GRDRDG(std::string_view source, std::string_view target, Descriptor<float>&
     const bool selecting = xs.first > 1 || window.x_skip > 1;
     const bool whole_rows = !selecting && xs.count == igr.columns;
     RowBatch batch(writer, xs.count, step);
+    // Stored rows from the window's first to its last, or all of them for a source that must
+    // pass every row: a header's row count never costs a turn per row outside the window.
+    const int32_t first_stored = rows->passes_rows() ? 1 : northern_first ? igr.rows - ys.last + 1 : ys.first;
+    const int32_t last_stored = rows->passes_rows() ? igr.rows : northern_first ? igr.rows - ys.first + 1 : ys.last;
     try {
-        for (int32_t j = 1; j <= igr.rows; ++j) {
+        for (int32_t j = first_stored; j <= last_stored; ++j) {
             const int32_t from_south = northern_first ? igr.rows - j + 1 : j;
             const bool kept = from_south >= ys.first && from_south <= ys.last &&
                               (window.y_skip == 1 || (from_south - ys.first) % window.y_skip == 0);

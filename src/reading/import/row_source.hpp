@@ -35,6 +35,9 @@ public:
     // Decodes source row `row` (from 1, in file order) into `values` (one per source column,
     // west to east). A row that is not kept is read only by sources that must pass it.
     virtual void read_row(int32_t row, bool kept, std::span<float> values) = 0;
+    // Whether rows that are not kept must still be read, as in a text stream; a source that
+    // finds each row by its own positioning is given the window's rows only.
+    virtual bool passes_rows() const { return true; }
 };
 
 // The file that holds the values of a source named `name`: the name itself, or for an
