@@ -65,39 +65,33 @@ struct CubicAxis {
     float rem;
 };
 
-CubicAxis ascending_axis(int32_t cells, double coordinate, std::span<const double> nodes,
-                         std::span<const double> centres, primitives::SearchHint& hint, double tolerance) {
+// One tricubic axis. Along z (`descending`) the centres descend and the fraction runs upward
+// from the centre below the point.
+template <bool descending>
+CubicAxis cubic_axis(int32_t cells, double coordinate, std::span<const double> nodes, std::span<const double> centres,
+                     primitives::SearchHint& hint, double tolerance) {
     if (cells < 2) return {1, 1, 0.0f};
-    const auto found = ascending_interval(centres.first(static_cast<std::size_t>(cells)), coordinate, hint);
+    const auto list = centres.first(static_cast<std::size_t>(cells));
+    const auto found = [&] {
+        if constexpr (descending) return descending_interval(list, coordinate, hint);
+        return ascending_interval(list, coordinate, hint);
+    }();
     int32_t mid = found.LEFT;
     int32_t cell = 0;
     if (found.MFLAG == 1) {
         mid = cells - 1;
         cell = cells;
     } else {
-        cell = coordinate >= nodes[static_cast<std::size_t>(mid)] - tolerance ? mid + 1 : mid;
+        // A point up to the tolerance short of the node between the two centres counts as
+        // lying in the cell of higher index.
+        const double node = nodes[static_cast<std::size_t>(mid)];
+        const bool higher = descending ? coordinate <= node + tolerance : coordinate >= node - tolerance;
+        cell = higher ? mid + 1 : mid;
     }
-    const double low = centres[static_cast<std::size_t>(mid - 1)];
-    const auto width = static_cast<float>(centres[static_cast<std::size_t>(mid)] - low);
-    return {mid, cell, static_cast<float>((coordinate - low) / width)};
-}
-
-// Along z the centres descend; the fraction runs upward from the centre below the point.
-CubicAxis descending_axis(int32_t cells, double coordinate, std::span<const double> nodes,
-                          std::span<const double> centres, primitives::SearchHint& hint, double tolerance) {
-    if (cells < 2) return {1, 1, 0.0f};
-    const auto found = descending_interval(centres.first(static_cast<std::size_t>(cells)), coordinate, hint);
-    int32_t mid = found.LEFT;
-    int32_t cell = 0;
-    if (found.MFLAG == 1) {
-        mid = cells - 1;
-        cell = cells;
-    } else {
-        cell = coordinate <= nodes[static_cast<std::size_t>(mid)] + tolerance ? mid + 1 : mid;
-    }
-    const double below = centres[static_cast<std::size_t>(mid)];
-    const auto width = static_cast<float>(centres[static_cast<std::size_t>(mid - 1)] - below);
-    return {mid, cell, static_cast<float>((coordinate - below) / width)};
+    const double from = centres[static_cast<std::size_t>(descending ? mid : mid - 1)];
+    const double to = centres[static_cast<std::size_t>(descending ? mid - 1 : mid)];
+    const auto width = static_cast<float>(to - from);
+    return {mid, cell, static_cast<float>((coordinate - from) / width)};
 }
 
 // Fills and transforms the 16 rows of a stencil.
@@ -234,9 +228,9 @@ float tricubic_value(const BlockModel& m, int32_t IMETH, int32_t ICLIP, const Mo
     constexpr double tolerance = static_cast<double>(0.001f);
     if (ICLIP > 0 && clipped(m, point, tolerance)) return null_value;
 
-    const CubicAxis ax = ascending_axis(m.MX, point.X, m.XNODE, m.XMIDPT, search.x_centres, tolerance);
-    const CubicAxis ay = ascending_axis(m.MY, point.Y, m.YNODE, m.YMIDPT, search.y_centres, tolerance);
-    const CubicAxis az = descending_axis(m.MZ, point.Z, m.ZNODE, m.ZMIDPT, search.z_centres, tolerance);
+    const CubicAxis ax = cubic_axis<false>(m.MX, point.X, m.XNODE, m.XMIDPT, search.x_centres, tolerance);
+    const CubicAxis ay = cubic_axis<false>(m.MY, point.Y, m.YNODE, m.YMIDPT, search.y_centres, tolerance);
+    const CubicAxis az = cubic_axis<true>(m.MZ, point.Z, m.ZNODE, m.ZMIDPT, search.z_centres, tolerance);
     cell.IXPOS = ax.cell;
     cell.IYPOS = ay.cell;
     cell.IZPOS = az.cell;
