@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -138,7 +139,6 @@ public:
           x_one_(1.0 / rgr.cell_x),
           y_one_(1.0 / rgr.cell_y),
           window_{WindowRow(columns_), WindowRow(columns_), WindowRow(columns_)},
-          across_(columns_ + 2),
           full_(columns_),
           slope_x(columns_),
           slope_y(columns_),
@@ -165,7 +165,6 @@ private:
     double x_half_, y_half_;
     double x_one_, y_one_;
     std::array<WindowRow, 3> window_;  // rows J-1, J, J+1 in turn
-    std::vector<double> across_;       // z(J-1) - z(J+1) of every column, null columns included
     std::vector<uint8_t> full_;        // whether each cell's whole block holds values
 
 public:
@@ -235,56 +234,61 @@ void SlopeRows::compute(int32_t row) {
     const WindowRow& c = window(row);
     const WindowRow& n = window(row + 1);
     const std::size_t count = columns_;
-    // Every cell as if its whole 3 x 3 block held values: flat loops the compiler vectorises.
-    // Each difference of two values is formed once and shared by the cells that use it.
+    const auto null = static_cast<float>(null_);
+    constexpr float largest_finite = std::numeric_limits<float>::max();
+    const auto finite = [](float v) { return std::fabs(v) <= largest_finite; };
+    // Every cell whose whole 3 x 3 block holds values, in flat loops the compiler vectorises;
+    // the differences along the rows are formed once per row and shared by three rows. A
+    // zero cell size or infinite values give no slope.
+    uint8_t* __restrict__ full = full_.data();
     {
-        const double* __restrict__ pz = p.z.data();
-        const double* __restrict__ nz = n.z.data();
-        double* __restrict__ across = across_.data();
-        for (std::size_t i = 0; i < count + 2; ++i) across[i] = pz[i] - nz[i];
+        const uint8_t* __restrict__ p3 = p.three_valid.data();
+        const uint8_t* __restrict__ c3 = c.three_valid.data();
+        const uint8_t* __restrict__ n3 = n.three_valid.data();
+        for (std::size_t k = 0; k < count; ++k) full[k] = p3[k] & c3[k] & n3[k];
     }
     {
         const double* __restrict__ pa = p.along.data();
         const double* __restrict__ ca = c.along.data();
         const double* __restrict__ na = n.along.data();
-        const double* __restrict__ across = across_.data();
-        const uint8_t* __restrict__ p3 = p.three_valid.data();
-        const uint8_t* __restrict__ c3 = c.three_valid.data();
-        const uint8_t* __restrict__ n3 = n.three_valid.data();
+        const double* __restrict__ pz = p.z.data();
+        const double* __restrict__ nz = n.z.data();
         float* __restrict__ out_x = slope_x.data();
         float* __restrict__ out_y = slope_y.data();
-        uint8_t* __restrict__ full = full_.data();
+        uint8_t* __restrict__ has = has_slope.data();
         const double fx = x_full_;
         const double fy = y_full_;
         for (std::size_t k = 0; k < count; ++k) {
             out_x[k] = static_cast<float>(((pa[k] + ca[k]) + na[k]) * fx);
-            out_y[k] = static_cast<float>(((across[k] + across[k + 1]) + across[k + 2]) * fy);
+            const double down = ((pz[k] - nz[k]) + (pz[k + 1] - nz[k + 1])) + (pz[k + 2] - nz[k + 2]);
+            out_y[k] = static_cast<float>(down * fy);
         }
-        for (std::size_t k = 0; k < count; ++k) full[k] = p3[k] & c3[k] & n3[k];
+        // Apart, since the compiler does not vectorise flags and doubles in one loop.
+        for (std::size_t k = 0; k < count; ++k) {
+            const float x = out_x[k];
+            const float y = out_y[k];
+            const bool kept = (full[k] != 0) & finite(x) & finite(y);
+            has[k] = kept ? 1 : 0;
+            out_x[k] = kept ? x : null;
+            out_y[k] = kept ? y : null;
+        }
     }
-    // The cells beside nulls and at the edges take the first case whose cells hold values.
-    uint8_t* __restrict__ has = has_slope.data();
-    for (std::size_t k = 0; k < count; ++k) {
-        has[k] = full_[k];
-        if (full_[k]) continue;
+    // The cells beside nulls and at the edges take the first case whose cells hold values;
+    // they are found by a search for the next zero among the flags.
+    for (std::size_t k = 0; k < count;) {
+        const void* found = std::memchr(full + k, 0, count - k);
+        if (found == nullptr) break;
+        k = static_cast<std::size_t>(static_cast<const uint8_t*>(found) - full);
         double x = 0;
         double y = 0;
-        has[k] = one_sided(p, c, n, k, x, y) ? 1 : 0;
-        slope_x[k] = static_cast<float>(x);
-        slope_y[k] = static_cast<float>(y);
-    }
-    // A zero cell size or infinite values give no slope.
-    const auto null = static_cast<float>(null_);
-    float* __restrict__ sx = slope_x.data();
-    float* __restrict__ sy = slope_y.data();
-    constexpr float largest_finite = std::numeric_limits<float>::max();
-    for (std::size_t k = 0; k < count; ++k) {
-        const float x = sx[k];
-        const float y = sy[k];
-        const bool kept = (has[k] != 0) & (std::fabs(x) <= largest_finite) & (std::fabs(y) <= largest_finite);
-        has[k] = kept ? 1 : 0;
-        sx[k] = kept ? x : null;
-        sy[k] = kept ? y : null;
+        const bool sided = one_sided(p, c, n, k, x, y);
+        const auto fx = static_cast<float>(x);
+        const auto fy = static_cast<float>(y);
+        const bool kept = sided && finite(fx) && finite(fy);
+        has_slope[k] = kept ? 1 : 0;
+        slope_x[k] = kept ? fx : null;
+        slope_y[k] = kept ? fy : null;
+        ++k;
     }
 }
 
@@ -439,7 +443,7 @@ float clip_level(const GridRows& grid, const GridReals<float>& rgr) {
 class CodeRow {
 public:
     CodeRow(std::size_t columns, float clip)
-        : clip_(clip), relative_(2 * columns), used_(columns), entries_(2 * columns), codes(2 * columns) {
+        : clip_(clip), relative_(2 * columns), entries_(2 * columns), codes(2 * columns) {
         const auto table = slope_code_table();
         code_of_[0] = no_slope_code;
         std::copy(table.begin(), table.end(), code_of_.begin() + 1);
@@ -453,27 +457,27 @@ public:
         const float low = uncounted.low();
         const float high = uncounted.high();
         float* __restrict__ relative = relative_.data();
-        uint8_t* __restrict__ used = used_.data();
         for (std::size_t i = 0; i < count; ++i) {
             relative[i] = clamped_relative_slope(x[i] / clip);
             relative[count + i] = clamped_relative_slope(y[i] / clip);
-            used[i] = ((x[i] < low) | (x[i] > high)) & ((y[i] < low) | (y[i] > high));
         }
         int32_t* __restrict__ entries = entries_.data();
-        for (std::size_t i = 0; i < 2 * count; ++i) entries[i] = slope_code_entry_of_clamped(relative[i]);
+        for (std::size_t i = 0; i < count; ++i) {
+            const bool used = ((x[i] < low) | (x[i] > high)) & ((y[i] < low) | (y[i] > high));
+            const int32_t entry_x = slope_code_entry_of_clamped(relative[i]);
+            const int32_t entry_y = slope_code_entry_of_clamped(relative[count + i]);
+            entries[i] = used ? entry_x : 0;
+            entries[count + i] = used ? entry_y : 0;
+        }
         const int16_t* __restrict__ code_of = code_of_.data();
         int16_t* __restrict__ out = codes.data();
-        for (std::size_t i = 0; i < count; ++i) {
-            out[i] = code_of[used[i] != 0 ? static_cast<std::size_t>(entries[i]) : 0];
-            out[count + i] = code_of[used[i] != 0 ? static_cast<std::size_t>(entries[count + i]) : 0];
-        }
+        for (std::size_t i = 0; i < 2 * count; ++i) out[i] = code_of[static_cast<std::size_t>(entries[i])];
     }
 
 private:
     float clip_;
     std::array<int16_t, slope_code_levels + 1> code_of_{};  // entry 0 no slope, then the code table
     std::vector<float> relative_;
-    std::vector<uint8_t> used_;
     std::vector<int32_t> entries_;
 
 public:

@@ -55,12 +55,14 @@ public:
         const double q = (static_cast<double>(z) - zmin_) / dz_;
         return q >= 0.0 && q < colour_levels - 1 ? static_cast<int32_t>(q) + 1 : (q >= 0.0 ? colour_levels : 1);
     }
-    // Ends where the quotient leaves 1..4096 (scale 0..4095).
+    // Ends where the quotient leaves 1..4096 (scale 0..4095); a NaN quotient gives slot 1. The
+    // choices are made between reals and the one truncation comes last, so that a loop over
+    // a row vectorises.
     int32_t slot_by_quotient(float z) const {
         const double q = (static_cast<double>(z) - zmin_) / dz_;
-        if (q < 1.0) return 0;
-        if (q >= colour_levels) return slots - 1;
-        return q < colour_levels - 1 ? static_cast<int32_t>(q) : (q == q ? colour_levels - 1 : 1);
+        const double inner = q < colour_levels - 1 ? q : colour_levels - 1;
+        const double slot = q < 1.0 ? 0.0 : (q >= colour_levels ? slots - 1.0 : (q == q ? inner : 1.0));
+        return static_cast<int32_t>(slot);
     }
     // The colour index of a slot.
     int32_t index_of_slot(int32_t slot) const { return index_[static_cast<std::size_t>(slot)]; }

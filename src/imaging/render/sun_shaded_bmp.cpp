@@ -7,8 +7,10 @@
 #include "imaging/render/colour_index.hpp"
 #include "imaging/render/grid_renderers.hpp"
 #include "imaging/render/render_checks.hpp"
+#include "imaging/rows/derivative_rows.hpp"
 #include "imaging/rows/grid_rows.hpp"
 #include "imaging/rows/names.hpp"
+#include "imaging/rows/record_band.hpp"
 #include "reading/rows/row_access.hpp"
 
 namespace zoradid::imaging {
@@ -61,59 +63,64 @@ void GRDSUN2BMP(const RenderNames& names, const GridIntegers& igr, const GridRea
     const ColourIndexScale scale(shaded_stretch, rgr.display_min, rgr.display_max, mode, reversed, stretch.table);
     const auto shades = shade_table(shading, reversed);
 
-    // Pixel bytes of every colour index and shade level.
+    // Pixels of every colour index and shade level, each in the low bytes of 32 bits, and
+    // last the pixel of a cell without data.
     const std::size_t bytes = indexed ? 1 : 3;
-    std::vector<std::byte> pixel(static_cast<std::size_t>(colour_levels * shade_levels) * bytes);
+    constexpr std::size_t empty_pixel = static_cast<std::size_t>(colour_levels) * shade_levels;
+    std::vector<uint32_t> pixel(empty_pixel + 1);
     const primitives::ColourScale colours(primitives::image_style::sun_shaded, primitives::UserColourTable{}, 1.0f);
     for (int32_t ix = 0; ix < colour_levels; ++ix) {
         const float value = to_single(ix / 4095.0);
         for (int32_t iy = 0; iy < shade_levels; ++iy) {
-            std::byte* out =
-                pixel.data() + (static_cast<std::size_t>(ix) * shade_levels + static_cast<std::size_t>(iy)) * bytes;
+            uint32_t& out = pixel[static_cast<std::size_t>(ix) * shade_levels + static_cast<std::size_t>(iy)];
             if (indexed) {
-                const int32_t entry = 15 * truncated(iy / 64.0 * 15) + truncated(ix / 4096.0 * 15) + 1;
-                *out = static_cast<std::byte>(entry);
+                out = static_cast<uint32_t>(15 * truncated(iy / 64.0 * 15) + truncated(ix / 4096.0 * 15) + 1);
                 continue;
             }
             const primitives::Colour c = colours(value, to_single((iy - 31.5) / 35.0));
-            const Rgb rgb{truncated(c.red * 255.0), truncated(c.green * 255.0), truncated(c.blue * 255.0)};
-            put_rgb(std::span<std::byte>(out, 3), 0, clear_of_white(rgb));
+            const Rgb rgb =
+                clear_of_white({truncated(c.red * 255.0), truncated(c.green * 255.0), truncated(c.blue * 255.0)});
+            out = static_cast<uint32_t>(rgb.blue & 0xFF) | static_cast<uint32_t>(rgb.green & 0xFF) << 8 |
+                  static_cast<uint32_t>(rgb.red & 0xFF) << 16;
         }
     }
-    std::array<std::byte, 3> empty{};
-    if (!indexed) empty = {std::byte{255}, std::byte{255}, std::byte{255}};
+    pixel[empty_pixel] = indexed ? 0u : 0xFFFFFFu;
 
     BmpWriter bmp(trimmed_name(names.bitmap), layout, indexed ? palette.entries() : std::vector<Rgb>{});
-    // The derivative records are read as rows of this grid's width.
-    GridIntegers shape = igr;
-    shape.file_columns = columns;
-    shape.file_rows = rows;
     const bool north_first = grid.north_first();
+    RecordBand<float> grid_rows(grid.handle(), reading::native_header_size, static_cast<std::size_t>(columns), rows);
+    DerivativeRows codes(derivative.handle(), columns, rows);
     const float null = rgr.file_null;
-    std::vector<float> values(static_cast<std::size_t>(columns));
-    std::vector<int16_t> xs(static_cast<std::size_t>(columns));
-    std::vector<int16_t> ys(static_cast<std::size_t>(columns));
+    const auto count = static_cast<std::size_t>(columns);
+    std::vector<int32_t> slots(count);
+    std::vector<uint32_t> cell_pixel(count);
     std::vector<std::byte> row(layout.row_stride(), std::byte{0});
     for (int32_t j = rows; j >= 1; --j) {
         const int32_t stored = north_first ? j : rows - j + 1;
-        grid.read_stored(stored, values);
-        int32_t status = 0;
-        reading::DRVRDL(derivative.handle(), shape, stored, xs, ys, status);
-        require(status == 0);
+        const float* __restrict__ values = grid_rows.record(stored).data();
+        const int16_t* __restrict__ xs = codes.record(stored).data();
+        const int16_t* __restrict__ ys = xs + count;
+        int32_t* __restrict__ slot = slots.data();
+        for (std::size_t i = 0; i < count; ++i) slot[i] = scale.slot_by_quotient(values[i]);
+        uint32_t* __restrict__ chosen = cell_pixel.data();
+        const uint8_t* __restrict__ shade = shades.data();
+        for (std::size_t i = 0; i < count; ++i) {
+            const bool data = (xs[i] > 0) & (values[i] > null);
+            const auto iy = shade[static_cast<std::size_t>(slope_index(xs[i])) * slope_indices +
+                                  static_cast<std::size_t>(slope_index(ys[i]))];
+            const std::size_t at =
+                static_cast<std::size_t>(scale.index_of_slot(slot[i])) * shade_levels + static_cast<std::size_t>(iy);
+            chosen[i] = pixel[data ? at : empty_pixel];
+        }
         std::byte* out = row.data();
-        for (std::size_t i = 0; i < values.size(); ++i, out += bytes) {
-            const float z = values[i];
-            if (!(xs[i] > 0 && z > null)) {
-                std::memcpy(out, empty.data(), bytes);
-                continue;
+        if (indexed) {
+            for (std::size_t i = 0; i < count; ++i) out[i] = static_cast<std::byte>(chosen[i]);
+        } else {
+            for (std::size_t i = 0; i < count; ++i) {
+                out[3 * i] = static_cast<std::byte>(chosen[i] & 0xFF);
+                out[3 * i + 1] = static_cast<std::byte>(chosen[i] >> 8 & 0xFF);
+                out[3 * i + 2] = static_cast<std::byte>(chosen[i] >> 16 & 0xFF);
             }
-            const int32_t ix = scale.index_of_slot(scale.slot_by_quotient(z));
-            const int32_t iy = shades[static_cast<std::size_t>(slope_index(xs[i])) * slope_indices +
-                                      static_cast<std::size_t>(slope_index(ys[i]))];
-            std::memcpy(
-                out,
-                pixel.data() + (static_cast<std::size_t>(ix) * shade_levels + static_cast<std::size_t>(iy)) * bytes,
-                bytes);
         }
         bmp.write_row(row);
     }

@@ -12,7 +12,7 @@
 
 namespace zoradid::imaging {
 
-inline constexpr std::size_t record_band_bytes = std::size_t{1} << 20;  // bytes read at once, at most
+inline constexpr std::size_t record_band_bytes = std::size_t{1} << 18;  // bytes read at once, at most
 
 // `records` records of `record_values` values of T, record 1 at byte `start`. A record outside
 // the band is read with its neighbours in the direction of travel: the records after it when
