@@ -3,7 +3,9 @@
 // of their own over the rows, so that the scene streams without scratch files.
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "writing/header_writer.hpp"
@@ -91,15 +93,62 @@ void write_vrml_head(platform::BufferedWriter& out, const HeaderRequest& request
     }
 }
 
-void write_vrml_body(platform::BufferedWriter& out, const SceneBody& scene, RowGenerator& rows, SceneColours& colours) {
-    const OutputGeometry& w = scene.window;
-    const int32_t nx = std::max(w.nx, 0);
-    const int32_t ny = std::max(w.ny, 0);
-    blanks_line(out, 0, "Transform {");
-    blanks_line(out, 2, "children [");
-    blanks_line(out, 4, "DirectionalLight { }");
+namespace {
 
-    const float size = colours.plot_scale * 5.0f / 100.0f;
+// Lines of fixed text, each after its count of blanks.
+void fixed_lines(platform::BufferedWriter& out, std::initializer_list<std::pair<int, std::string_view>> lines) {
+    for (const auto& [blanks, text] : lines) blanks_line(out, blanks, text);
+}
+
+// Entries of a list, one per line, separated by commas or not: each is written once the next
+// one is known, so that the last one goes without.
+class EntryList {
+public:
+    EntryList(platform::BufferedWriter& out, bool commas) : out_(out), commas_(commas) {}
+    void add(std::string&& text) {
+        if (!pending_.empty()) trimmed_line(out_, commas_ ? pending_ + "," : pending_);
+        pending_ = std::move(text);
+    }
+    void finish() {
+        if (!pending_.empty()) trimmed_line(out_, pending_);
+        pending_.clear();
+    }
+
+private:
+    platform::BufferedWriter& out_;
+    bool commas_;
+    std::string pending_;
+};
+
+// One sweep over the output rows from the south: each row built for the pass, then handed on
+// with its number (from 0).
+class RowSweep {
+public:
+    RowSweep(const SceneBody& scene, RowGenerator& rows, OutputRow& row) : scene_(scene), rows_(rows), row_(row) {}
+    template <class EachRow>
+    void operator()(EachRow&& each_row) const {
+        const OutputGeometry& w = scene_.window;
+        for (int32_t j = 0; j < std::max(w.ny, 0); ++j) {
+            const float y = w.y_min + static_cast<float>(j) * w.dy;
+            if (scene_.intensity) {
+                rows_.intensities(y, row_);
+            } else {
+                rows_.values(y, row_);
+            }
+            each_row(j, y);
+        }
+    }
+
+private:
+    const SceneBody& scene_;
+    RowGenerator& rows_;
+    OutputRow& row_;
+};
+
+// The four compass labels around the grid, 5 % of the plot scale high.
+void write_labels(platform::BufferedWriter& out, const SceneBody& scene, float plot_scale) {
+    const OutputGeometry& w = scene.window;
+    const float size = plot_scale * 5.0f / 100.0f;
     const float cx = (w.x_min + w.x_max) / 2.0f;
     const float cy = (w.y_min + w.y_max) / 2.0f;
     const float cz = (scene.z_min + scene.z_max) / 2.0f;
@@ -122,86 +171,39 @@ void write_vrml_body(platform::BufferedWriter& out, const SceneBody& scene, RowG
         blanks_line(out, 12, "string  \"" + std::string(label.name) + "\"");
         blanks_line(out, 12, "fontStyle FontStyle {");
         blanks_line(out, 14, "size " + coordinate(size));
-        blanks_line(out, 12, "}");
-        blanks_line(out, 10, "}");
-        blanks_line(out, 8, "}");
-        blanks_line(out, 6, "]");
-        blanks_line(out, 4, "}");
+        fixed_lines(out, {{12, "}"}, {10, "}"}, {8, "}"}, {6, "]"}, {4, "}"}});
     }
-    for (const auto& [blanks, text] :
-         std::initializer_list<std::pair<int, std::string_view>>{{4, "DEF XYZ Shape {"},
-                                                                 {6, "appearance Appearance {"},
-                                                                 {8, "material Material {"},
-                                                                 {10, "ambientIntensity 0.9"},
-                                                                 {10, "diffuseColor 1.0 1.0 1.0"},
-                                                                 {10, "specularColor 0 0 0"},
-                                                                 {10, "emissiveColor 0 0 0"},
-                                                                 {10, "shininess 0.5"},
-                                                                 {10, "transparency 0"},
-                                                                 {8, "}"},
-                                                                 {8, "texture NULL"},
-                                                                 {8, "textureTransform NULL"},
-                                                                 {6, "}"},
-                                                                 {6, "geometry IndexedFaceSet {"},
-                                                                 {8, "coord Coordinate {"},
-                                                                 {10, "point ["}}) {
-        blanks_line(out, blanks, text);
-    }
+}
 
-    // The palette of the scene's style, unless the caller holds it already.
-    const int32_t kind = scene.style == primitives::image_style::drape ? primitives::image_style::colour : scene.style;
-    if (scene.style == primitives::image_style::drape || scene.style != colours.current_palette) {
-        colours.palette_count = primitives::COLORMAP(kind, scene.azimuth, scene.inclination, colours.packed_colours,
-                                                     colours.table, colours.palette_count - 2, colours.palette);
-    }
+// Entries of the three lists start after 11 blanks.
+constexpr std::string_view entry_lead = "           ";
 
-    OutputRow row(nx);  // nx is not negative here
+// The point list: every node, the draped height under style 6.
+void write_points(platform::BufferedWriter& out, const SceneBody& scene, const RowSweep& sweep, const OutputRow& row) {
+    const OutputGeometry& w = scene.window;
     const bool drape = scene.style == primitives::image_style::drape;
-    const auto sweep = [&](auto&& each_row) {
-        for (int32_t j = 0; j < ny; ++j) {
-            const float y = w.y_min + static_cast<float>(j) * w.dy;
-            if (scene.intensity) {
-                rows.intensities(y, row);
-            } else {
-                rows.values(y, row);
-            }
-            each_row(j, y);
-        }
-    };
-    // Entries separated by commas: each is written once the next one is known.
-    std::string pending;
-    const auto entry = [&](std::string&& text, bool commas) {
-        if (!pending.empty()) trimmed_line(out, commas ? pending + "," : pending);
-        pending = std::move(text);
-    };
-    const auto flush = [&] {
-        if (!pending.empty()) trimmed_line(out, pending);
-        pending.clear();
-    };
-
-    std::vector<std::string> x_texts(static_cast<std::size_t>(nx));
-    for (int32_t i = 0; i < nx; ++i)
-        x_texts[static_cast<std::size_t>(i)] = coordinate(w.x_min + static_cast<float>(i) * w.dx);
-    const std::string lead(11, ' ');
+    std::vector<std::string> x_texts(static_cast<std::size_t>(std::max(w.nx, 0)));
+    for (std::size_t i = 0; i < x_texts.size(); ++i) x_texts[i] = coordinate(w.x_min + static_cast<float>(i) * w.dx);
+    EntryList points(out, true);
     sweep([&](int32_t, float y) {
         const std::string y_text = coordinate(y);
         for (std::size_t i = 0; i < x_texts.size(); ++i) {
             const float z = drape ? row.drape[i] : row.values[i];
-            std::string point = lead;
+            std::string point(entry_lead);
             point += x_texts[i];
             point += ' ';
             point += y_text;
             point += ' ';
             point += coordinate(z);
-            entry(std::move(point), true);
+            points.add(std::move(point));
         }
     });
-    flush();
-    blanks_line(out, 10, "]");
-    blanks_line(out, 8, "}");
-    blanks_line(out, 8, "color Color {");
-    blanks_line(out, 10, "color [");
+    points.finish();
+}
 
+// The colour list: one colour per node from the palette of kind `kind`, black without a value.
+void write_colours(platform::BufferedWriter& out, const RowSweep& sweep, const OutputRow& row, int32_t kind,
+                   const SceneColours& colours) {
     // One text per palette row (row 0: black), made on first use.
     std::array<std::string, primitives::palette_rows + 1> colour_texts;
     const auto colour_text = [&](int32_t index) -> const std::string& {
@@ -211,18 +213,19 @@ void write_vrml_body(platform::BufferedWriter& out, const SceneBody& scene, RowG
         if (text.empty()) {
             const Rgb c = palette_row == 0 ? Rgb{0, 0, 0}
                                            : CONVERT_INDEX_TO_RGB(kind, colours.palette_count, colours.palette, index);
-            text = lead;
+            text = std::string(entry_lead);
             for (const float component : {c.red, c.green, c.blue}) text += real_text(component, 12, 4).view();
         }
         return text;
     };
-    std::string black = lead;
+    std::string black(entry_lead);
     for (int component = 0; component < 3; ++component) black += real_text(0.0f, 12, 4).view();
     const float step = colours.dz_hist;
+    EntryList entries(out, false);
     sweep([&](int32_t, float) {
         for (std::size_t i = 0; i < row.values.size(); ++i) {
             if (!(step > 0.0f) || row.cells[i] != 0) {
-                entry(std::string(black), false);
+                entries.add(std::string(black));
                 continue;
             }
             const float v = row.values[i];
@@ -242,17 +245,19 @@ void write_vrml_body(platform::BufferedWriter& out, const SceneBody& scene, RowG
                 level = colours.equalisation[static_cast<std::size_t>(level - 1)] - 1;
             }
             const int32_t index = colours.reverse == 2 ? 4095 - level : level;
-            entry(std::string(colour_text(index)), false);
+            entries.add(std::string(colour_text(index)));
         }
     });
-    flush();
-    blanks_line(out, 10, "]");
-    blanks_line(out, 8, "}");
-    blanks_line(out, 8, "coordIndex [");
+    entries.finish();
+}
 
-    // A face for each quad whose four corners have values; under style 6 a corner also needs
-    // a height from the draped grid.
+// The face list: a face for each quad whose four corners have values; under style 6 a corner
+// also needs a height from the draped grid.
+void write_faces(platform::BufferedWriter& out, const SceneBody& scene, const RowSweep& sweep, const OutputRow& row) {
+    const int32_t nx = std::max(scene.window.nx, 0);
+    const bool drape = scene.style == primitives::image_style::drape;
     std::vector<char> south(static_cast<std::size_t>(nx)), north(south.size());
+    EntryList faces(out, true);
     sweep([&](int32_t j, float) {
         std::swap(south, north);
         for (std::size_t i = 0; i < north.size(); ++i) {
@@ -264,27 +269,64 @@ void write_vrml_body(platform::BufferedWriter& out, const SceneBody& scene, RowG
             if (!(south[a] && south[a + 1] && north[a] && north[a + 1])) continue;
             const int64_t sw = int64_t{j - 1} * nx + i;
             const int64_t nw = int64_t{j} * nx + i;
-            std::string text = lead;
+            std::string text(entry_lead);
             for (const int64_t p : {sw, sw + 1, nw + 1, nw}) {
                 text += std::string(integer_text(static_cast<int32_t>(p)).view());
                 text += ' ';
             }
             text += "-1";
-            entry(std::move(text), true);
+            faces.add(std::move(text));
         }
     });
-    flush();
-    for (const auto& [blanks, text] : std::initializer_list<std::pair<int, std::string_view>>{{6, "]"},
-                                                                                              {6, "colorIndex []"},
-                                                                                              {6, "normal NULL"},
-                                                                                              {6, "creaseAngle 0"},
-                                                                                              {6, "solid TRUE"},
-                                                                                              {6, "}"},
-                                                                                              {4, "}"},
-                                                                                              {2, "]"},
-                                                                                              {0, "}"}}) {
-        blanks_line(out, blanks, text);
+    faces.finish();
+}
+
+}  // namespace
+
+void write_vrml_body(platform::BufferedWriter& out, const SceneBody& scene, RowGenerator& rows, SceneColours& colours) {
+    fixed_lines(out, {{0, "Transform {"}, {2, "children ["}, {4, "DirectionalLight { }"}});
+    write_labels(out, scene, colours.plot_scale);
+    fixed_lines(out, {{4, "DEF XYZ Shape {"},
+                      {6, "appearance Appearance {"},
+                      {8, "material Material {"},
+                      {10, "ambientIntensity 0.9"},
+                      {10, "diffuseColor 1.0 1.0 1.0"},
+                      {10, "specularColor 0 0 0"},
+                      {10, "emissiveColor 0 0 0"},
+                      {10, "shininess 0.5"},
+                      {10, "transparency 0"},
+                      {8, "}"},
+                      {8, "texture NULL"},
+                      {8, "textureTransform NULL"},
+                      {6, "}"},
+                      {6, "geometry IndexedFaceSet {"},
+                      {8, "coord Coordinate {"},
+                      {10, "point ["}});
+
+    // The palette of the scene's style, unless the caller holds it already.
+    const int32_t kind = scene.style == primitives::image_style::drape ? primitives::image_style::colour : scene.style;
+    if (scene.style == primitives::image_style::drape || scene.style != colours.current_palette) {
+        colours.palette_count = primitives::COLORMAP(kind, scene.azimuth, scene.inclination, colours.packed_colours,
+                                                     colours.table, colours.palette_count - 2, colours.palette);
     }
+
+    // Each list is made in a sweep of its own over the rows.
+    OutputRow row(std::max(scene.window.nx, 0));
+    const RowSweep sweep(scene, rows, row);
+    write_points(out, scene, sweep, row);
+    fixed_lines(out, {{10, "]"}, {8, "}"}, {8, "color Color {"}, {10, "color ["}});
+    write_colours(out, sweep, row, kind, colours);
+    fixed_lines(out, {{10, "]"}, {8, "}"}, {8, "coordIndex ["}});
+    write_faces(out, scene, sweep, row);
+    fixed_lines(out, {{6, "]"},
+                      {6, "colorIndex []"},
+                      {6, "normal NULL"},
+                      {6, "creaseAngle 0"},
+                      {6, "solid TRUE"},
+                      {6, "}"},
+                      {4, "}"},
+                      {2, "]"},
+                      {0, "}"}});
 }
 
 }  // namespace zoradid::writing
