@@ -228,6 +228,16 @@ TEST(Ras2Bmp, Refusals) {
     Render same{raster, raster.name};
     EXPECT_EQ(same.run(), -1);
     EXPECT_EQ(TempDir::read(raster.name).size(), 300u);
+
+    // A raster name of one character without a NUL is refused even when such a file exists.
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir.file(""));
+    std::filesystem::copy_file(raster.name, "r");
+    EXPECT_TRUE(refused([](Render& r) { r.raster.name = "r"; }));
+    Render ended{raster, dir.file("x.bmp")};
+    ended.raster.name = std::string("r\0", 2);  // the same name ended by a NUL is taken
+    EXPECT_EQ(ended.run(), 0);
+    std::filesystem::current_path(previous);
 }
 
 TEST(Ras2Bmp, PcidskBandFilesNamedInTheDescriptor) {

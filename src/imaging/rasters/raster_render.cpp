@@ -20,6 +20,12 @@ std::string_view raster_name(std::string_view text) {
     return nul != std::string_view::npos ? text.substr(0, nul) : trimmed_name(text);
 }
 
+// The raster's name: as raster_name, but a text without NUL must be at least 2 characters.
+std::string_view input_name(std::string_view text) {
+    require(text.find('\0') != std::string_view::npos || text.size() >= 2);
+    return raster_name(text);
+}
+
 // First and last cell (from 1) of the window along one axis, lowered so that the step fits.
 struct Span {
     int32_t first, last;
@@ -79,7 +85,7 @@ void RAS2BMP(std::string_view input_text, std::string_view output_text, const Gr
 
     const std::string_view output = raster_name(output_text);
     require(!output.empty() && output.front() != '\0' && output.find_first_not_of(' ') != std::string_view::npos);
-    const std::string_view input = raster_name(input_text);
+    const std::string_view input = input_name(input_text);
     ByteRaster raster(igr, input, pixstr, std::span<const int32_t>(selected.data(), static_cast<std::size_t>(channels)),
                       top, bottom);
     require(!raster.reads(output));

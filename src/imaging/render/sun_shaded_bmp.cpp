@@ -65,7 +65,6 @@ void GRDSUN2BMP(const RenderNames& names, const GridIntegers& igr, const GridRea
 
     // Pixels of every colour index and shade level, each in the low bytes of 32 bits, and
     // last the pixel of a cell without data.
-    const std::size_t bytes = indexed ? 1 : 3;
     constexpr std::size_t empty_pixel = static_cast<std::size_t>(colour_levels) * shade_levels;
     std::vector<uint32_t> pixel(empty_pixel + 1);
     const primitives::ColourScale colours(primitives::image_style::sun_shaded, primitives::UserColourTable{}, 1.0f);
