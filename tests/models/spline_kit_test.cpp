@@ -74,7 +74,7 @@ struct DepthGrid {
     explicit DepthGrid(F f) {
         for (int32_t j = 1; j <= NY; ++j)
             for (int32_t i = 1; i <= NX; ++i)
-                z[static_cast<std::size_t>(i + (NX + 1) * j)] =
+                z[static_cast<std::size_t>(i) + static_cast<std::size_t>(NX + 1) * static_cast<std::size_t>(j)] =
                     static_cast<float>(f(10 + (i - 0.5) * 2, 20 + (j - 0.5) * 2));
     }
     float at(float x, float y) const { return models::INTERP_DEPTH(x, y, 10, 2, 20, 2, NX, NY, z); }
