@@ -15,7 +15,7 @@ int32_t palette_row_of(int32_t kind, int32_t palette_count, int32_t code) {
         case primitives::image_style::sun_shaded:
         case primitives::image_style::drape: {  // 64 x colour index + shade level
             const int64_t shade = c % 64, index = c / 64;
-            return static_cast<int32_t>(15 * ((shade * 15) / 64) + (index * 15) / 4096);
+            return static_cast<int32_t>(15 * ((shade * 15) / 64) + (index * 15) / colour_levels);
         }
         case primitives::image_style::ternary:
         case primitives::image_style::colour_cube: {  // packed colour, blue in the low byte
@@ -25,7 +25,7 @@ int32_t palette_row_of(int32_t kind, int32_t palette_count, int32_t code) {
         case primitives::image_style::index:
             return code - 1;
         default:
-            return static_cast<int32_t>((c * (int64_t{palette_count} - 1)) / 4096 + 1);
+            return static_cast<int32_t>((c * (int64_t{palette_count} - 1)) / colour_levels + 1);
     }
 }
 

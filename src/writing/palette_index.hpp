@@ -9,6 +9,9 @@
 
 namespace zoradid::writing {
 
+// Levels of the colour index scale: indices 0..4095.
+inline constexpr int32_t colour_levels = 4096;
+
 // Red, green and blue, 0..1.
 struct Rgb {
     float red, green, blue;

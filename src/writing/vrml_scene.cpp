@@ -233,18 +233,19 @@ void write_colours(platform::BufferedWriter& out, const RowSweep& sweep, const O
             if (v < colours.grid_minimum) {
                 level = 0;
             } else if (v > colours.grid_maximum) {
-                level = 4096;
+                level = colour_levels;
             } else {
                 level = truncated((v - colours.grid_minimum) / step);
             }
+            // Level 0 and the top of the scale stay as they are; the levels between are equalised.
             if (level <= 0) {
                 level = 0;
-            } else if (level >= 4096) {
-                level = 4095;
+            } else if (level >= colour_levels) {
+                level = colour_levels - 1;
             } else if (colours.equalise == 2 && static_cast<std::size_t>(level) <= colours.equalisation.size()) {
                 level = colours.equalisation[static_cast<std::size_t>(level - 1)] - 1;
             }
-            const int32_t index = colours.reverse == 2 ? 4095 - level : level;
+            const int32_t index = colours.reverse == 2 ? colour_levels - 1 - level : level;
             entries.add(std::string(colour_text(index)));
         }
     });
