@@ -135,6 +135,130 @@ std::vector<int32_t> call_columns(const LayeredSectionLine& line) {
     return columns;
 }
 
+// The models at the current column: each one's cell and interfaces, and the basement grid's
+// cell, with whether the output model has a basement density for it.
+struct ColumnModels {
+    const ModelColumn &local, &regional, &output;
+    GridCell basement;
+    bool basement_density;
+};
+
+// The rows of one column, from the top down, in the two section modes. The surface and
+// basement elevations carry from row to row; the column ends at its first basement or
+// background fill.
+class SectionRows {
+public:
+    SectionRows(SectionColumns& out, const LayeredSectionLine& line, const LayeredSettings& settings,
+                ModelUse local_use, ModelUse regional_use, bool local_on)
+        : out_(out),
+          line_(line),
+          s_(settings),
+          local_use_(local_use),
+          regional_use_(regional_use),
+          local_on_(local_on) {}
+
+    // The output model and the basement grid's densities, the regional model where neither
+    // takes the cell.
+    void output_model_section(int32_t I, const ColumnModels& c) {
+        const ModelUse lu = local_use_, ru = regional_use_;
+        const LayeredModel& output = *c.output.model;
+        const LayeredModel& regional = *c.regional.model;
+        float depth_topo = s_.surface;
+        float depth_basement = null_value;
+        for (int32_t J = 1; J <= line_.NY; ++J) {
+            const float zsec = row_elevation(J);
+            bool use_layer = false, use_base = false, first_model = false;
+            if (c.output.cell.inside) {
+                depth_topo = c.output.iface(1);
+                depth_basement = c.output.iface(c.output.count);
+                if (((lu.model && lu.layer) || (ru.model && ru.layer)) &&
+                    output.FLAGS[output.at(c.output.cell.col, c.output.cell.row)] == 1 &&
+                    (zsec > depth_basement || (lu.layer && !lu.base) || (ru.layer && !ru.base))) {
+                    use_layer = first_model = true;
+                }
+            }
+            if (c.basement_density && !use_layer) use_base = first_model = true;
+            if (ru.model && !first_model && c.regional.cell.inside) {
+                depth_topo = c.regional.iface(1);
+                depth_basement = c.regional.iface(c.regional.count);
+                if (regional.FLAGS[regional.at(c.regional.cell.col, c.regional.cell.row)] == 1 && ru.layer &&
+                    (zsec > depth_basement || !ru.base))
+                    use_layer = true;
+            }
+            if (zsec > depth_topo) {
+                out_.above_surface(I, J);
+            } else if (use_layer) {
+                out_.layer_cell(I, J, first_model ? c.output : c.regional, zsec, depth_basement, true);
+            } else {
+                if (use_base)
+                    out_.fill_basement(I, J, output.BASEMENT[output.at(c.basement.col, c.basement.row)]);
+                else
+                    out_.fill_background(I, J);
+                return;
+            }
+        }
+    }
+
+    // The local model, the regional model where the local one does not take the cell.
+    void input_model_section(int32_t I, const ColumnModels& c) {
+        const ModelUse lu = local_use_, ru = regional_use_;
+        const LayeredModel& local = *c.local.model;
+        const LayeredModel& regional = *c.regional.model;
+        float depth_topo = s_.surface;
+        float depth_basement = null_value;
+        for (int32_t J = 1; J <= line_.NY; ++J) {
+            const float zsec = row_elevation(J);
+            bool use_layer = false, first_model = false;
+            if (local_on_) {
+                if (c.local.cell.inside && lu.layer) {
+                    depth_topo = c.local.iface(1);
+                    depth_basement = c.local.iface(c.local.count);
+                    if (local.FLAGS[local.at(c.local.cell.col, c.local.cell.row)] == 1 &&
+                        (!lu.base || zsec > depth_basement))
+                        use_layer = first_model = true;
+                }
+                if (c.basement.inside && !use_layer) first_model = true;
+            }
+            if (ru.model && !first_model && c.regional.cell.inside) {
+                depth_topo = c.regional.iface(1);
+                depth_basement = c.regional.iface(c.regional.count);
+                if (regional.FLAGS[regional.at(c.regional.cell.col, c.regional.cell.row)] == 1 &&
+                    (zsec > depth_basement || (ru.layer && !ru.base)))
+                    use_layer = true;
+            }
+            if (zsec > depth_topo) {
+                out_.above_surface(I, J);
+            } else if (use_layer) {
+                // The regional layers reach down to the basement interface itself.
+                if (first_model)
+                    out_.layer_cell(I, J, c.local, zsec, depth_basement, true);
+                else
+                    out_.layer_cell(I, J, c.regional, zsec, depth_basement, false);
+            } else {
+                // Outside the local grid its cell is node (1, 1).
+                if (first_model)
+                    out_.fill_basement(I, J, local.BASEMENT[local.at(c.local.cell.col, c.local.cell.row)]);
+                else if (c.regional.cell.inside)
+                    out_.fill_basement(I, J, regional.BASEMENT[regional.at(c.regional.cell.col, c.regional.cell.row)]);
+                else
+                    out_.fill_background(I, J);
+                return;
+            }
+        }
+    }
+
+private:
+    float row_elevation(int32_t J) const {
+        return line_.ZE - (static_cast<float>(J) - 0.5f) * line_.CELL / s_.depth_stretch;
+    }
+
+    SectionColumns& out_;
+    const LayeredSectionLine& line_;
+    const LayeredSettings& s_;
+    ModelUse local_use_, regional_use_;
+    bool local_on_;  // the local model is switched on and has nodes
+};
+
 }  // namespace
 
 std::optional<int32_t> LYR2GRD_INT(const LayeredSectionLine& line, const LayeredModel& local, ModelUse local_use,
@@ -177,7 +301,7 @@ std::optional<int32_t> LYR2GRD_INT(const LayeredSectionLine& line, const Layered
 
     SectionColumns out(line, settings, LAYER_GRID_VALUE, LAYER_GRID_INDEX);
     // A model without nodes or interfaces takes no part.
-    const bool local_on = local_use.model && local.has_nodes();
+    SectionRows rows(out, line, settings, local_use, regional_use, local_use.model && local.has_nodes());
     ModelColumn loc, reg, outm;
     loc.model = &local;
     reg.model = &regional;
@@ -186,9 +310,6 @@ std::optional<int32_t> LYR2GRD_INT(const LayeredSectionLine& line, const Layered
         const float offset = static_cast<float>(I) - 0.5f;
         const float xsec = line.XS + offset * line.DY * line.CELL;
         const float ysec = line.YS - offset * line.DX * line.CELL;
-        float depth_topo = settings.surface;
-        float depth_basement = null_value;
-
         ModelColumn* columns_of[3] = {&loc, &reg, &outm};
         for (int k = 0; k < 3; ++k) {
             ModelColumn& m = *columns_of[k];
@@ -208,76 +329,11 @@ std::optional<int32_t> LYR2GRD_INT(const LayeredSectionLine& line, const Layered
         const bool base_density = base.inside && base.col <= output.grid.NX && base.row <= output.grid.NY &&
                                   !output.BASEMENT.empty() && output.BASEMENT.size() >= output.plane();
 
-        for (int32_t J = 1; J <= line.NY; ++J) {
-            const float zsec = line.ZE - (static_cast<float>(J) - 0.5f) * line.CELL / settings.depth_stretch;
-            bool use_layer = false, use_base = false, first_model = false;
-            if (settings.output_model_section) {
-                if (outm.cell.inside) {
-                    depth_topo = outm.iface(1);
-                    depth_basement = outm.iface(outm.count);
-                    if (((local_use.model && local_use.layer) || (regional_use.model && regional_use.layer)) &&
-                        output.FLAGS[output.at(outm.cell.col, outm.cell.row)] == 1 &&
-                        (zsec > depth_basement || (local_use.layer && !local_use.base) ||
-                         (regional_use.layer && !regional_use.base))) {
-                        use_layer = first_model = true;
-                    }
-                }
-                if (base_density && !use_layer) use_base = first_model = true;
-                if (regional_use.model && !first_model && reg.cell.inside) {
-                    depth_topo = reg.iface(1);
-                    depth_basement = reg.iface(reg.count);
-                    if (regional.FLAGS[regional.at(reg.cell.col, reg.cell.row)] == 1 && regional_use.layer &&
-                        (zsec > depth_basement || !regional_use.base))
-                        use_layer = true;
-                }
-                if (zsec > depth_topo) {
-                    out.above_surface(I, J);
-                } else if (use_layer) {
-                    out.layer_cell(I, J, first_model ? outm : reg, zsec, depth_basement, true);
-                } else {
-                    if (use_base)
-                        out.fill_basement(I, J, output.BASEMENT[output.at(base.col, base.row)]);
-                    else
-                        out.fill_background(I, J);
-                    break;
-                }
-            } else {
-                if (local_on) {
-                    if (loc.cell.inside && local_use.layer) {
-                        depth_topo = loc.iface(1);
-                        depth_basement = loc.iface(loc.count);
-                        if (local.FLAGS[local.at(loc.cell.col, loc.cell.row)] == 1 &&
-                            (!local_use.base || zsec > depth_basement))
-                            use_layer = first_model = true;
-                    }
-                    if (base.inside && !use_layer) first_model = true;
-                }
-                if (regional_use.model && !first_model && reg.cell.inside) {
-                    depth_topo = reg.iface(1);
-                    depth_basement = reg.iface(reg.count);
-                    if (regional.FLAGS[regional.at(reg.cell.col, reg.cell.row)] == 1 &&
-                        (zsec > depth_basement || (regional_use.layer && !regional_use.base)))
-                        use_layer = true;
-                }
-                if (zsec > depth_topo) {
-                    out.above_surface(I, J);
-                } else if (use_layer) {
-                    if (first_model)
-                        out.layer_cell(I, J, loc, zsec, depth_basement, true);
-                    else
-                        out.layer_cell(I, J, reg, zsec, depth_basement, false);
-                } else {
-                    // Outside the local grid its cell is node (1, 1).
-                    if (first_model)
-                        out.fill_basement(I, J, local.BASEMENT[local.at(loc.cell.col, loc.cell.row)]);
-                    else if (reg.cell.inside)
-                        out.fill_basement(I, J, regional.BASEMENT[regional.at(reg.cell.col, reg.cell.row)]);
-                    else
-                        out.fill_background(I, J);
-                    break;
-                }
-            }
-        }
+        const ColumnModels at_column{loc, reg, outm, base, base_density};
+        if (settings.output_model_section)
+            rows.output_model_section(I, at_column);
+        else
+            rows.input_model_section(I, at_column);
     }
     return status;
 }
