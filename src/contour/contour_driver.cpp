@@ -75,8 +75,7 @@ private:
             sweeps.push_back(std::make_unique<LevelSweep>(scan_, frame_, marker_, level.value, level.label));
         log.level(group[0].label);
         RowRing ring(grid_, scan_.columns, scan_.rows, geometry_.null, marker_);
-        for (int32_t J = 1; J < scan_.rows; ++J) {
-            if (scan_.strips_of(J).empty()) continue;
+        for (const int32_t J : scan_.strip_rows()) {
             ring.load(J);
             for (auto& sweep : sweeps) sweep->sweep_row(J, ring);
             drain(*sweeps.front());

@@ -52,28 +52,24 @@ GridScan GRDPTR(platform::Handle grid, int32_t columns, int32_t rows, float null
     GridScan scan;
     scan.columns = columns;
     scan.rows = rows;
-    scan.strip_rows_.assign(2, 0);
-    scan.top_rows_.assign(2, 0);
-    scan.bottom_rows_.assign(2, 0);
     if (columns < 2 || rows < 2) return scan;  // no cell has four corners
 
     const auto nx = static_cast<std::size_t>(columns);
     scan.blocks_ = (columns - 1 + block_cells - 1) / block_cells;
-    const std::size_t block_values = static_cast<std::size_t>(rows) * static_cast<std::size_t>(scan.blocks_);
-    scan.block_low_.assign(block_values, std::numeric_limits<float>::infinity());
-    scan.block_high_.assign(block_values, -std::numeric_limits<float>::infinity());
-    scan.strip_rows_.assign(static_cast<std::size_t>(rows) + 1, 0);
+    const auto blocks = static_cast<std::size_t>(scan.blocks_);
 
     const reading::NativeGridReader reader(grid, columns);
     std::vector<float> current(nx), previous(nx);
     std::vector<char> data_now(nx), data_before(nx);
+    // Stretch ranges of the row just read and of the row before it.
+    std::vector<float> low_now(blocks), high_now(blocks), low_before(blocks), high_before(blocks);
     float low = 1.0e20f, high = -1.0e20f;
 
     auto take_row = [&](int32_t g) {
         reader.read_row(g, current);
         for (std::size_t i = 0; i < nx; ++i) data_now[i] = holds_data(current[i], null) ? 1 : 0;
-        for (int32_t b = 0; b < scan.blocks_; ++b) {
-            const std::size_t from = static_cast<std::size_t>(b) * block_cells;
+        for (std::size_t b = 0; b < blocks; ++b) {
+            const std::size_t from = b * block_cells;
             const std::size_t to = std::min(from + block_cells + 1, nx);
             float lo = std::numeric_limits<float>::infinity(), hi = -lo;
             for (std::size_t i = from; i < to; ++i) {
@@ -81,8 +77,8 @@ GridScan GRDPTR(platform::Handle grid, int32_t columns, int32_t rows, float null
                 lo = std::min(lo, current[i]);
                 hi = std::max(hi, current[i]);
             }
-            scan.block_low_[scan.index(g, b)] = lo;
-            scan.block_high_[scan.index(g, b)] = hi;
+            low_now[b] = lo;
+            high_now[b] = hi;
         }
     };
 
@@ -90,8 +86,10 @@ GridScan GRDPTR(platform::Handle grid, int32_t columns, int32_t rows, float null
     for (int32_t j = 2; j <= rows; ++j) {
         std::swap(current, previous);
         std::swap(data_now, data_before);
+        std::swap(low_now, low_before);
+        std::swap(high_now, high_before);
         take_row(j);
-        scan.strip_rows_[static_cast<std::size_t>(j - 1)] = static_cast<int32_t>(scan.strips_.size());
+        const std::size_t strips_before = scan.strips_.size();
         bool in_strip = false;
         int32_t first = 0;
         float run_low = 0, run_high = 0;
@@ -122,29 +120,52 @@ GridScan GRDPTR(platform::Handle grid, int32_t columns, int32_t rows, float null
             }
         }
         if (in_strip && columns - first >= 2) record(columns - 1);
+        if (scan.strips_.size() > strips_before) {
+            // Cell row j - 1 holds strips: its two node rows keep their stretch ranges.
+            scan.strip_rows_.push_back(j - 1);
+            scan.strip_starts_.push_back(static_cast<int32_t>(strips_before));
+            scan.keep_block_row(j - 1, low_before, high_before);
+            scan.keep_block_row(j, low_now, high_now);
+        }
     }
-    scan.strip_rows_[static_cast<std::size_t>(rows)] = static_cast<int32_t>(scan.strips_.size());
-    scan.strip_rows_[0] = 0;
+    scan.strip_starts_.push_back(static_cast<int32_t>(scan.strips_.size()));
 
     scan.find_runs(capacity);
     scan.settle_range(low, high);
     return scan;
 }
 
+void GridScan::keep_block_row(int32_t g, std::span<const float> lows, std::span<const float> highs) {
+    if (!block_rows_.empty() && block_rows_.back() == g) return;
+    block_rows_.push_back(g);
+    block_low_.insert(block_low_.end(), lows.begin(), lows.end());
+    block_high_.insert(block_high_.end(), highs.begin(), highs.end());
+}
+
+std::ptrdiff_t GridScan::slot_of(const std::vector<int32_t>& sorted, int32_t r) {
+    const auto it = std::lower_bound(sorted.begin(), sorted.end(), r);
+    return it != sorted.end() && *it == r ? it - sorted.begin() : -1;
+}
+
+std::span<const float> GridScan::block_row(const std::vector<float>& all, int32_t g) const {
+    const std::ptrdiff_t k = slot_of(block_rows_, g);
+    if (k < 0) return {};
+    const auto n = static_cast<std::size_t>(blocks_);
+    return std::span<const float>(all.data() + static_cast<std::size_t>(k) * n, n);
+}
+
 void GridScan::find_runs(int32_t capacity) {
-    top_rows_.assign(static_cast<std::size_t>(rows) + 1, 0);
-    bottom_rows_.assign(static_cast<std::size_t>(rows) + 1, 0);
-    for (int32_t r = 1; r < rows; ++r) {
-        top_rows_[static_cast<std::size_t>(r)] = static_cast<int32_t>(tops_.size());
-        bottom_rows_[static_cast<std::size_t>(r)] = static_cast<int32_t>(bottoms_.size());
+    for (const int32_t r : strip_rows_) {
+        top_starts_.push_back(static_cast<int32_t>(tops_.size()));
+        bottom_starts_.push_back(static_cast<int32_t>(bottoms_.size()));
         const std::size_t tops_before = tops_.size();
         difference(strips_of(r), strips_of(r - 1), tops_);
         difference(strips_of(r), strips_of(r + 1), bottoms_);
         for (std::size_t k = tops_before; k < tops_.size(); ++k) runs += tops_[k].last - tops_[k].first + 1;
         require(runs <= capacity);
     }
-    top_rows_[static_cast<std::size_t>(rows)] = static_cast<int32_t>(tops_.size());
-    bottom_rows_[static_cast<std::size_t>(rows)] = static_cast<int32_t>(bottoms_.size());
+    top_starts_.push_back(static_cast<int32_t>(tops_.size()));
+    bottom_starts_.push_back(static_cast<int32_t>(bottoms_.size()));
 }
 
 void GridScan::settle_range(float data_low, float data_high) {

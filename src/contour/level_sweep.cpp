@@ -74,8 +74,10 @@ void LevelSweep::start_traces(const Strip& strip, int32_t J, const float* top, c
     for (int line = top_line; line <= bottom_line; ++line) {
         const float* nodes = line == top_line ? top : bottom;
         const int32_t g = line == top_line ? J : J + 1;
+        const std::span<const float> lows = scan_.block_lows(g), highs = scan_.block_highs(g);
         for (int32_t block = (a - 1) / block_cells; block <= (b - 1) / block_cells; ++block) {
-            if (!(scan_.block_low(g, block) < v && v <= scan_.block_high(g, block))) continue;
+            const auto k = static_cast<std::size_t>(block);
+            if (!(lows[k] < v && v <= highs[k])) continue;
             const int32_t from = std::max(a, block * block_cells + 1);
             const int32_t to = std::min(b, block * block_cells + block_cells);
             for (int32_t i = from; i <= to; ++i) {
