@@ -100,6 +100,27 @@ void cell_interpolation(Interpolator interpolate, const int32_t* IMETH, const in
     });
 }
 
+// The elements of LYR2GRD's model vectors LOC_PARS and REG_PARS, and of GEN_PARS.
+namespace model_element {
+enum : std::size_t { use_model, use_base, use_layer, NX, NY, XMIN, DX, YMIN, DY, NLAYER };
+}
+namespace general_element {
+enum : std::size_t {
+    spline_interfaces,
+    background_flag,
+    colour_scheme,
+    depth_stretch,
+    output_model_section,
+    surface,
+    background_density,
+    colour_min,
+    colour_max,
+};
+}
+
+// A switch of the parameter vectors: anything but 0.0 (or -0.0) is on.
+bool switched_on(float v) { return v != 0.0f; }
+
 // A model vector of LYR2GRD: switches, then grid geometry and interface count.
 struct ModelVector {
     ModelUse use;
@@ -108,10 +129,11 @@ struct ModelVector {
 };
 
 ModelVector model_vector(const float* pars) {
-    auto on = [](float v) { return v != 0.0f; };
-    return {{on(pars[0]), on(pars[1]), on(pars[2])},
-            {pars[5], pars[6], rounded<int32_t>(pars[3]), pars[7], pars[8], rounded<int32_t>(pars[4])},
-            truncated<int32_t>(pars[9])};
+    namespace e = model_element;
+    return {{switched_on(pars[e::use_model]), switched_on(pars[e::use_base]), switched_on(pars[e::use_layer])},
+            {pars[e::XMIN], pars[e::DX], rounded<int32_t>(pars[e::NX]), pars[e::YMIN], pars[e::DY],
+             rounded<int32_t>(pars[e::NY])},
+            truncated<int32_t>(pars[e::NLAYER])};
 }
 
 // The arrays of a layered model; `flag_planes` tells whether FLAGS has the interface index.
@@ -297,17 +319,18 @@ LYR2GRD(const int32_t* IMODE, const int32_t* ISTART, const int32_t* IEND, const 
                           LAYER_OUTPUT_DEPTH, LAYER_OUTPUT_PARAMETER, LAYER_OUTPUT_BASEMENT);
         const LayeredGrid basement{*BASEMENT_OUTPUT_XMIN, *BASEMENT_OUTPUT_DX, *BASEMENT_OUTPUT_NX,
                                    *BASEMENT_OUTPUT_YMIN, *BASEMENT_OUTPUT_DY, *BASEMENT_OUTPUT_NY};
+        namespace g = general_element;
         LayeredSettings settings;
         settings.IMODE = *IMODE;
-        settings.spline_interfaces = GEN_PARS[0] != 0.0f;
-        settings.background_flag = rounded<int32_t>(GEN_PARS[1]);
-        settings.colour_scheme = rounded<int32_t>(GEN_PARS[2]);
-        settings.depth_stretch = GEN_PARS[3];
-        settings.output_model_section = rounded<int32_t>(GEN_PARS[4]) != 0;
-        settings.surface = GEN_PARS[5];
-        settings.background_density = GEN_PARS[6];
-        settings.colour_min = GEN_PARS[7];
-        settings.colour_max = GEN_PARS[8];
+        settings.spline_interfaces = switched_on(GEN_PARS[g::spline_interfaces]);
+        settings.background_flag = rounded<int32_t>(GEN_PARS[g::background_flag]);
+        settings.colour_scheme = rounded<int32_t>(GEN_PARS[g::colour_scheme]);
+        settings.depth_stretch = GEN_PARS[g::depth_stretch];
+        settings.output_model_section = rounded<int32_t>(GEN_PARS[g::output_model_section]) != 0;
+        settings.surface = GEN_PARS[g::surface];
+        settings.background_density = GEN_PARS[g::background_density];
+        settings.colour_min = GEN_PARS[g::colour_min];
+        settings.colour_max = GEN_PARS[g::colour_max];
         settings.palette_layers = *MODEL_NLAYER;
         if (settings.spline_interfaces) status = 1;  // until the work storage is had
         const std::optional<std::size_t> cells = count({int64_t{*NX} + 1, int64_t{*NY} + 1});
