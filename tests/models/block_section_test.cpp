@@ -1,6 +1,7 @@
 // MOD2GRD: every section mode on analytic models, the mesh, the entry checks and the file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -563,6 +564,35 @@ TEST(BlockSection, TurnedMeshAgreesWithTheRectilinearModel) {
             }
             EXPECT_GT(inside, 40);
         }
+    }
+}
+
+// The vertical modes take no notice of the mesh.
+TEST(BlockSection, VerticalModesIgnoreTheMesh) {
+    TestModel model = uniform_model();
+    model.fill(field);
+    model.topography(terrain);
+    TestMesh mesh(model, 0.5);
+    for (const int32_t isect : {0, 1, 10, 11, 20, 21}) {
+        SCOPED_TRACE(::testing::Message() << "mode " << isect);
+        SectionCall plain(model);
+        plain.ISECT = isect;
+        plain.IXPOS = 4;
+        plain.IYPOS = 5;
+        plain.ISMTH = 1;
+        plain.TOPOBASE = 100;
+        plain.TOPOSTRETCHRANGE = 60;
+        plain.XCELL = 7.5f;
+        plain.YMAX = 95;
+        plain.YCELL = 5;
+        SectionCall on_mesh = plain;
+        on_mesh.ITRAP = 1;
+        on_mesh.mesh = &mesh;
+        ASSERT_EQ(plain.run(), 99);
+        ASSERT_EQ(on_mesh.run(), 99);
+        EXPECT_EQ(on_mesh.gval, plain.gval);
+        EXPECT_GT(std::count_if(plain.gval.begin(), plain.gval.end(), [](float v) { return v > null_value; }), 20);
+        EXPECT_EQ(mesh.eps, 0.0);  // no table built
     }
 }
 
