@@ -2,8 +2,11 @@
 
 #include <cmath>
 #include <filesystem>
+#include <limits>
+#include <vector>
 
 #include "imaging/analysis/derivative_file.hpp"
+#include "imaging/analysis/near_values.hpp"
 #include "imaging_fixtures.hpp"
 #include "zoradid32/zoradid32.h"
 
@@ -146,6 +149,31 @@ TEST(GrdDrv, Refusals) {
     EXPECT_EQ(derive(dir.file("none.grd"), GridDescriptor(3, 3), dir.file("c.drv")), -1);
     EXPECT_FALSE(std::filesystem::exists(dir.file("c.drv")));
     EXPECT_EQ(derive(grid, GridDescriptor(3, 4), dir.file("d.drv")), -1);  // a row short
+}
+
+// The bounds answer as the tolerance test itself for values at and around them, for the null
+// values a host may pass: the usual one, zero, tiny and huge ones, infinities and NaN.
+TEST(NearValues, BoundsAnswerAsTheTolerance) {
+    const float infinity = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const float centre : {-1.0e32f, 0.0f, 1.0e-6f, -3.5f, 3.0e38f, infinity, -infinity, nan}) {
+        for (const double tolerance : {1.0e-4, 0.1}) {
+            const imaging::NearValues near(centre, tolerance);
+            const auto outside = [&](float f) { return std::fabs(static_cast<double>(f) - centre) > tolerance; };
+            std::vector<float> probes{0.0f, -0.0f, 1.0f, -1.0f, infinity, -infinity, nan, centre};
+            for (const float bound : {near.low(), near.high()}) {
+                float below = bound;
+                float above = bound;
+                for (int32_t k = 0; k < 3; ++k) {
+                    probes.push_back(below = std::nextafter(below, -infinity));
+                    probes.push_back(above = std::nextafter(above, infinity));
+                }
+                probes.push_back(bound);
+            }
+            for (const float f : probes)
+                EXPECT_EQ(near.outside(f), outside(f)) << centre << " " << tolerance << " " << f;
+        }
+    }
 }
 
 }  // namespace

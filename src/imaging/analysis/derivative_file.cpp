@@ -8,17 +8,15 @@
 #include "imaging/analysis/derivative_file.hpp"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
-#include <cstring>
-#include <limits>
 #include <vector>
 
 #include "imaging/analysis/grid_analysis.hpp"
+#include "imaging/analysis/near_values.hpp"
+#include "imaging/analysis/slope_rows.hpp"
 #include "imaging/render/render_checks.hpp"
 #include "imaging/rows/grid_rows.hpp"
 #include "imaging/rows/names.hpp"
-#include "imaging/rows/record_band.hpp"
 #include "platform/file.hpp"
 #include "zoradid32/byte_view.hpp"
 #include "zoradid32/conversions.hpp"
@@ -41,266 +39,10 @@ std::array<int16_t, slope_code_levels> slope_code_table() {
 namespace {
 
 constexpr int32_t magnitude_bins = 2048;
+constexpr int32_t top_percentile_bin = 2040;  // above it the clip level rises by a quarter
 
-// The floats within `tolerance` of `centre`, as the test |double(f) - centre| <= tolerance
-// finds them: an interval lo..hi, since the rounded difference never falls as f rises. A loop
-// then tests each value with two float comparisons, which vectorise, and a NaN value is
-// outside like any value for which the test fails. For a centre that is not finite the
-// bounds give the same answers as the test: infinite values match only the infinite centre
-// of their sign, and a NaN centre matches nothing, so that nothing is outside.
-class NearValues {
-public:
-    NearValues(double centre, double tolerance) {
-        const auto near = [&](float f) { return std::fabs(static_cast<double>(f) - centre) <= tolerance; };
-        constexpr float infinity = std::numeric_limits<float>::infinity();
-        if (std::isnan(centre)) {
-            low_ = -infinity;
-            high_ = infinity;
-        } else if (std::isinf(centre)) {
-            low_ = high_ = static_cast<float>(centre);
-        } else {
-            // Bisection over the floats in their order, from the centre (near) to an infinity
-            // (not near).
-            const uint32_t middle = key(static_cast<float>(centre));
-            uint32_t a = key(-infinity);
-            uint32_t b = middle;
-            while (b - a > 1) {
-                const uint32_t m = a + (b - a) / 2;
-                (near(value(m)) ? b : a) = m;
-            }
-            low_ = value(b);
-            a = middle;
-            b = key(infinity);
-            while (b - a > 1) {
-                const uint32_t m = a + (b - a) / 2;
-                (near(value(m)) ? a : b) = m;
-            }
-            high_ = value(a);
-        }
-    }
-    // Whether f is not within the tolerance (NaN is not).
-    bool outside(float f) const { return (f < low_) | (f > high_); }
-    float low() const { return low_; }
-    float high() const { return high_; }
-
-private:
-    // The floats but NaN in their order as unsigned integers, and back.
-    static uint32_t key(float f) {
-        const auto u = std::bit_cast<uint32_t>(f);
-        return (u & 0x80000000u) != 0 ? ~u : u | 0x80000000u;
-    }
-    static float value(uint32_t k) { return std::bit_cast<float>((k & 0x80000000u) != 0 ? k & 0x7fffffffu : ~k); }
-
-    float low_;
-    float high_;
-};
-
-// Neighbourhood bits of a cell: rows previous (J-1), current, next (J+1) by columns I-1, I, I+1.
-enum : int32_t {
-    next_east = 1,
-    here_east = 2,
-    previous_east = 4,
-    next_here = 8,
-    centre = 16,
-    previous_here = 32,
-    next_west = 64,
-    here_west = 128,
-    previous_west = 256,
-    cross = here_east | next_here | centre | previous_here | here_west,
-    east_next = next_east | here_east | next_here | centre,
-    east_previous = here_east | previous_east | centre | previous_here,
-    west_next = next_here | centre | next_west | here_west,
-    west_previous = centre | previous_here | here_west | previous_west,
-};
-
-// One grid row of the window, with what every slope of the rows beside it takes from it.
-struct WindowRow {
-    explicit WindowRow(std::size_t columns)
-        : z(columns + 2, 0.0), valid(columns + 2, 0), along(columns), three_valid(columns) {}
-    std::vector<double> z;             // the values, with a null column on each side
-    std::vector<uint8_t> valid;        // whether each value counts
-    std::vector<double> along;         // z(I+1) - z(I-1) of every column I
-    std::vector<uint8_t> three_valid;  // whether z(I-1), z(I) and z(I+1) all count
-};
-
-// Slopes of the grid, one stored row at a time, from a window of three rows.
-class SlopeRows {
-public:
-    SlopeRows(const GridRows& grid, const GridReals<float>& rgr)
-        : rows_(grid.rows()),
-          columns_(static_cast<std::size_t>(grid.columns())),
-          band_(grid.handle(), reading::native_header_size, columns_, grid.rows()),
-          null_(rgr.file_null),
-          null_values_(rgr.file_null, 1.0e-4),
-          x_full_(1.0 / rgr.cell_x / 6.0),
-          y_full_(1.0 / rgr.cell_y / 6.0),
-          x_half_(1.0 / rgr.cell_x / 2.0),
-          y_half_(1.0 / rgr.cell_y / 2.0),
-          x_one_(1.0 / rgr.cell_x),
-          y_one_(1.0 / rgr.cell_y),
-          window_{WindowRow(columns_), WindowRow(columns_), WindowRow(columns_)},
-          full_(columns_),
-          slope_x(columns_),
-          slope_y(columns_),
-          has_slope(columns_) {}
-
-    // Computes the slopes of stored row `row` (rows are taken in order from 1); cells without
-    // a slope hold the null value in both.
-    void compute(int32_t row);
-
-private:
-    WindowRow& window(int32_t r) { return window_[static_cast<std::size_t>((r % 3 + 3) % 3)]; }
-    void load(int32_t r);
-    // The slope of a cell whose 3 x 3 block is not whole: the first case whose cells hold
-    // values. Returns false when there is none (a lone value, a line of values, a null centre).
-    bool one_sided(const WindowRow& p, const WindowRow& c, const WindowRow& n, std::size_t k, double& x,
-                   double& y) const;
-
-    int32_t rows_;
-    std::size_t columns_;
-    RecordBand<float> band_;
-    double null_;
-    NearValues null_values_;  // null within 1.0E-4 of the null value; NaN is null too
-    double x_full_, y_full_;  // factors of the slopes: 1 / (6 DX), 1 / (6 DY), ...
-    double x_half_, y_half_;
-    double x_one_, y_one_;
-    std::array<WindowRow, 3> window_;  // rows J-1, J, J+1 in turn
-    std::vector<uint8_t> full_;        // whether each cell's whole block holds values
-
-public:
-    std::vector<float> slope_x;
-    std::vector<float> slope_y;
-    std::vector<uint8_t> has_slope;
-};
-
-void SlopeRows::load(int32_t r) {
-    WindowRow& row = window(r);
-    std::fill(row.valid.begin(), row.valid.end(), uint8_t{0});
-    std::fill(row.three_valid.begin(), row.three_valid.end(), uint8_t{0});
-    if (r < 1 || r > rows_) return;
-    const float* __restrict__ values = band_.record(r).data();
-    double* __restrict__ z = row.z.data() + 1;
-    uint8_t* __restrict__ ok = row.valid.data() + 1;
-    const std::size_t count = columns_;
-    for (std::size_t i = 0; i < count; ++i) z[i] = static_cast<double>(values[i]);
-    const float low = null_values_.low();
-    const float high = null_values_.high();
-    for (std::size_t i = 0; i < count; ++i) ok[i] = (values[i] < low) | (values[i] > high);
-    double* __restrict__ along = row.along.data();
-    uint8_t* __restrict__ three = row.three_valid.data();
-    for (std::size_t k = 0; k < count; ++k) {
-        along[k] = z[k + 1] - z[k - 1];
-        three[k] = ok[k - 1] & ok[k] & ok[k + 1];
-    }
-}
-
-bool SlopeRows::one_sided(const WindowRow& p, const WindowRow& c, const WindowRow& n, std::size_t k, double& x,
-                          double& y) const {
-    const std::size_t i = k + 1;
-    const int32_t mask = n.valid[i + 1] | c.valid[i + 1] << 1 | p.valid[i + 1] << 2 | n.valid[i] << 3 |
-                         c.valid[i] << 4 | p.valid[i] << 5 | n.valid[i - 1] << 6 | c.valid[i - 1] << 7 |
-                         p.valid[i - 1] << 8;
-    const auto& pz = p.z;
-    const auto& cz = c.z;
-    const auto& nz = n.z;
-    if ((mask & cross) == cross) {
-        x = (cz[i + 1] - cz[i - 1]) * x_half_;
-        y = (pz[i] - nz[i]) * y_half_;
-    } else if ((mask & east_next) == east_next) {
-        x = (cz[i + 1] - cz[i]) * x_one_;
-        y = (cz[i] - nz[i]) * y_one_;
-    } else if ((mask & east_previous) == east_previous) {
-        x = (cz[i + 1] - cz[i]) * x_one_;
-        y = (pz[i] - cz[i]) * y_one_;
-    } else if ((mask & west_next) == west_next) {
-        x = (cz[i] - cz[i - 1]) * x_one_;
-        y = (cz[i] - nz[i]) * y_one_;
-    } else if ((mask & west_previous) == west_previous) {
-        x = (cz[i] - cz[i - 1]) * x_one_;
-        y = (pz[i] - cz[i]) * y_one_;
-    } else {
-        return false;
-    }
-    return true;
-}
-
-void SlopeRows::compute(int32_t row) {
-    if (row == 1) {
-        load(0);
-        load(1);
-    }
-    load(row + 1);
-    const WindowRow& p = window(row - 1);
-    const WindowRow& c = window(row);
-    const WindowRow& n = window(row + 1);
-    const std::size_t count = columns_;
-    const auto null = static_cast<float>(null_);
-    constexpr float largest_finite = std::numeric_limits<float>::max();
-    const auto finite = [](float v) { return std::fabs(v) <= largest_finite; };
-    // Every cell whose whole 3 x 3 block holds values, in flat loops the compiler vectorises;
-    // the differences along the rows are formed once per row and shared by three rows. A
-    // zero cell size or infinite values give no slope.
-    uint8_t* __restrict__ full = full_.data();
-    {
-        const uint8_t* __restrict__ p3 = p.three_valid.data();
-        const uint8_t* __restrict__ c3 = c.three_valid.data();
-        const uint8_t* __restrict__ n3 = n.three_valid.data();
-        for (std::size_t k = 0; k < count; ++k) full[k] = p3[k] & c3[k] & n3[k];
-    }
-    {
-        const double* __restrict__ pa = p.along.data();
-        const double* __restrict__ ca = c.along.data();
-        const double* __restrict__ na = n.along.data();
-        const double* __restrict__ pz = p.z.data();
-        const double* __restrict__ nz = n.z.data();
-        float* __restrict__ out_x = slope_x.data();
-        float* __restrict__ out_y = slope_y.data();
-        uint8_t* __restrict__ has = has_slope.data();
-        const double fx = x_full_;
-        const double fy = y_full_;
-        for (std::size_t k = 0; k < count; ++k) {
-            out_x[k] = static_cast<float>(((pa[k] + ca[k]) + na[k]) * fx);
-            const double down = ((pz[k] - nz[k]) + (pz[k + 1] - nz[k + 1])) + (pz[k + 2] - nz[k + 2]);
-            out_y[k] = static_cast<float>(down * fy);
-        }
-        // Apart, since the compiler does not vectorise flags and doubles in one loop.
-        for (std::size_t k = 0; k < count; ++k) {
-            const float x = out_x[k];
-            const float y = out_y[k];
-            const bool kept = (full[k] != 0) & finite(x) & finite(y);
-            has[k] = kept ? 1 : 0;
-            out_x[k] = kept ? x : null;
-            out_y[k] = kept ? y : null;
-        }
-    }
-    // The cells beside nulls and at the edges take the first case whose cells hold values;
-    // they are found by a search for the next zero among the flags.
-    for (std::size_t k = 0; k < count;) {
-        const void* found = std::memchr(full + k, 0, count - k);
-        if (found == nullptr) break;
-        k = static_cast<std::size_t>(static_cast<const uint8_t*>(found) - full);
-        double x = 0;
-        double y = 0;
-        const bool sided = one_sided(p, c, n, k, x, y);
-        const auto fx = static_cast<float>(x);
-        const auto fy = static_cast<float>(y);
-        const bool kept = sided && finite(fx) && finite(fy);
-        has_slope[k] = kept ? 1 : 0;
-        slope_x[k] = kept ? fx : null;
-        slope_y[k] = kept ? fy : null;
-        ++k;
-    }
-}
-
-// Visits the slopes of every row.
-template <class Visit>
-void each_row(const GridRows& grid, const GridReals<float>& rgr, Visit&& visit) {
-    SlopeRows slopes(grid, rgr);
-    for (int32_t j = 1; j <= grid.rows(); ++j) {
-        slopes.compute(j);
-        visit(slopes.slope_x, slopes.slope_y, slopes.has_slope);
-    }
-}
+// Fields of the grid header that the derivative file's header changes, by byte offset.
+enum HeaderField : std::size_t { storage_type = 0, storage_factor = 4, values_per_row = 8, cell_x = 20 };
 
 // The slopes that do not count for the histogram and the codes: within 0.1 of the null value.
 // A cell without slope holds the null value, so it never counts.
@@ -433,7 +175,7 @@ float clip_level(const GridRows& grid, const GridReals<float>& rgr) {
         }
     }
     if (percentile < magnitude_bins / 2) return to_single(percentile * static_cast<double>(largest) / magnitude_bins);
-    if (percentile > 2040) return to_single(static_cast<double>(largest) / 0.8);
+    if (percentile > top_percentile_bin) return to_single(static_cast<double>(largest) / 0.8);
     return largest;
 }
 
@@ -500,10 +242,12 @@ void GRDDRV(std::string_view grid_text, const GridIntegers& igr, const GridReals
     {
         const auto original = source.read_bytes(0, static_cast<std::size_t>(reading::native_header_size));
         std::copy(original.bytes().begin(), original.bytes().end(), header.bytes().begin());
-        header.little<int32_t>(0, 2);
-        header.little<int32_t>(4, 0);
-        header.little<int32_t>(8, static_cast<int32_t>(static_cast<uint32_t>(original.little<int32_t>(8)) * 2u));
-        header.little<double>(20, original.little<double>(20) / 2.0);
+        // 16-bit values (ES 2, SF 0), two per cell (NE doubled, DE halved).
+        header.little<int32_t>(storage_type, 2);
+        header.little<int32_t>(storage_factor, 0);
+        const auto values = static_cast<uint32_t>(original.little<int32_t>(values_per_row));
+        header.little<int32_t>(values_per_row, static_cast<int32_t>(values * 2u));
+        header.little<double>(cell_x, original.little<double>(cell_x) / 2.0);
     }
     const float clip = int64_t{igr.columns} * igr.rows > 0 ? clip_level(grid, rgr) : 0.0f;
 

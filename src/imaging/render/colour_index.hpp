@@ -17,6 +17,7 @@ inline constexpr double log_top = 3.61236f;     // just above log10(4096), in si
 enum class StretchMode { linear, equalised, logarithmic };
 
 struct StretchRule {
+    bool by_magnitude;    // |HSTEQU| selects the mode (2 equalised, 3 logarithmic), else HSTEQU = 2 and |HSTEQU| = 3
     int32_t lowest;       // index of the low end: 1 (scale 1..4096) or 0 (scale 0..4095)
     bool ends_by_value;   // ends found by comparing the value with the range, else the quotient
     int32_t table_shift;  // added to an equalisation table entry
@@ -24,14 +25,21 @@ struct StretchRule {
     double log_span;      // the logarithm, divided by log_top, is scaled to this
     int32_t log_offset;   // and this is added before truncation
     int32_t highest() const { return lowest + colour_levels - 1; }
+    // The mode of the stretch code HSTEQU; any other value is linear.
+    StretchMode mode(int32_t hstequ) const {
+        const int64_t magnitude = hstequ < 0 ? -int64_t{hstequ} : hstequ;
+        if (by_magnitude ? magnitude == 2 : hstequ == 2) return StretchMode::equalised;
+        return magnitude == 3 ? StretchMode::logarithmic : StretchMode::linear;
+    }
 };
 
 // Scale 1..4096: the index of a value inside the range is the truncated quotient plus one.
-inline constexpr StretchRule palette_stretch{1, true, 0, 0, 4095.0, 1};
+inline constexpr StretchRule palette_stretch{true, 1, true, 0, 0, 4095.0, 1};
 // The same with the logarithm reaching 4096.
-inline constexpr StretchRule colour_table_stretch{1, true, 0, 0, 4096.0, 1};
-// Scale 0..4095: the truncated quotient itself; the table entry of that index less one.
-inline constexpr StretchRule shaded_stretch{0, false, -1, 1, 4096.0, 0};
+inline constexpr StretchRule colour_table_stretch{true, 1, true, 0, 0, 4096.0, 1};
+// Scale 0..4095: the truncated quotient itself; the table entry of that index less one;
+// only HSTEQU = 2 equalises.
+inline constexpr StretchRule shaded_stretch{false, 0, false, -1, 1, 4096.0, 0};
 
 // Maps a value with data to its colour index. Everything but the quotient is tabulated
 // once per call: slot 0 is the low end, slot colour_levels + 1 the high end (both bypass

@@ -28,12 +28,8 @@ void GRD2BMPCOLTAB(const RenderNames& names, const GridIntegers& igr, const Grid
     require(columns >= 0 && rows >= 0);
     const auto layout = BmpLayout::rgb(columns, rows);
 
-    const int32_t mode = std::abs(stretch.mode);
     const ColourIndexScale scale(colour_table_stretch, rgr.display_min, rgr.display_max,
-                                 mode == 2   ? StretchMode::equalised
-                                 : mode == 3 ? StretchMode::logarithmic
-                                             : StretchMode::linear,
-                                 stretch.mode < 0, stretch.table);
+                                 colour_table_stretch.mode(stretch.mode), stretch.mode < 0, stretch.table);
     // Colour of every slot: data colours are written as they come, white included.
     std::vector<std::array<std::byte, 3>> pixels(ColourIndexScale::slots);
     const primitives::ColourScale colours(primitives::image_style::colour,

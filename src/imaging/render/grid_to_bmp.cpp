@@ -109,11 +109,7 @@ void GRD2BMP(const RenderNames& names, const GridIntegers& igr, int32_t& request
         rgb ? BmpLayout::rgb(static_cast<int32_t>(width), static_cast<int32_t>(height))
             : BmpLayout::indexed(static_cast<int32_t>(width), static_cast<int32_t>(height), palette.count);
 
-    const int32_t mode = std::abs(stretch.mode);
-    const ColourIndexScale scale(palette_stretch, rgr.display_min, rgr.display_max,
-                                 mode == 2   ? StretchMode::equalised
-                                 : mode == 3 ? StretchMode::logarithmic
-                                             : StretchMode::linear,
+    const ColourIndexScale scale(palette_stretch, rgr.display_min, rgr.display_max, palette_stretch.mode(stretch.mode),
                                  stretch.mode < 0, stretch.table);
     // Palette entry of each colour index: data keeps off entries 0 and 1.
     const auto entry_of = [&](int32_t slot) {

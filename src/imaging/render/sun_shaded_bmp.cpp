@@ -11,7 +11,6 @@
 #include "imaging/rows/grid_rows.hpp"
 #include "imaging/rows/names.hpp"
 #include "imaging/rows/record_band.hpp"
-#include "reading/rows/row_access.hpp"
 
 namespace zoradid::imaging {
 namespace {
@@ -37,6 +36,38 @@ std::vector<uint8_t> shade_table(const SunShading& shading, bool reversed) {
 // A slope code of the file as an index 0..63; codes outside 0..255 are clamped.
 inline int32_t slope_index(int16_t code) { return std::clamp<int32_t>(code, 0, 255) / 4; }
 
+// The entry of the host's shaded palette (1..225): 15 shade bands by 15 colour bands.
+int32_t shaded_palette_entry(int32_t colour_index, int32_t shade) {
+    return 15 * truncated(shade / 64.0 * 15) + truncated(colour_index / 4096.0 * 15) + 1;
+}
+
+// The pixel of every colour index and shade level (colour index slow), each in the low bytes
+// of 32 bits (blue lowest in a 24-bit pixel), and last, at empty_pixel, that of a cell
+// without data.
+constexpr std::size_t empty_pixel = static_cast<std::size_t>(colour_levels) * shade_levels;
+
+std::vector<uint32_t> shaded_pixels(bool indexed) {
+    std::vector<uint32_t> pixel(empty_pixel + 1);
+    const primitives::ColourScale colours(primitives::image_style::sun_shaded, primitives::UserColourTable{}, 1.0f);
+    for (int32_t ix = 0; ix < colour_levels; ++ix) {
+        const float value = to_single(ix / 4095.0);
+        for (int32_t iy = 0; iy < shade_levels; ++iy) {
+            uint32_t& out = pixel[static_cast<std::size_t>(ix) * shade_levels + static_cast<std::size_t>(iy)];
+            if (indexed) {
+                out = static_cast<uint32_t>(shaded_palette_entry(ix, iy));
+                continue;
+            }
+            const primitives::Colour c = colours(value, to_single((iy - 31.5) / 35.0));
+            const Rgb rgb =
+                clear_of_white({truncated(c.red * 255.0), truncated(c.green * 255.0), truncated(c.blue * 255.0)});
+            out = static_cast<uint32_t>(rgb.blue & 0xFF) | static_cast<uint32_t>(rgb.green & 0xFF) << 8 |
+                  static_cast<uint32_t>(rgb.red & 0xFF) << 16;
+        }
+    }
+    pixel[empty_pixel] = indexed ? 0u : 0xFFFFFFu;
+    return pixel;
+}
+
 }  // namespace
 
 void GRDSUN2BMP(const RenderNames& names, const GridIntegers& igr, const GridReals<float>& rgr, int32_t colour_depth,
@@ -57,33 +88,11 @@ void GRDSUN2BMP(const RenderNames& names, const GridIntegers& igr, const GridRea
     require_distinct_output(names.bitmap, {grid_name, derivative_name});
 
     const bool reversed = inverse == 2;
-    const StretchMode mode = stretch.mode == 2             ? StretchMode::equalised
-                             : std::abs(stretch.mode) == 3 ? StretchMode::logarithmic
-                                                           : StretchMode::linear;
-    const ColourIndexScale scale(shaded_stretch, rgr.display_min, rgr.display_max, mode, reversed, stretch.table);
+    const ColourIndexScale scale(shaded_stretch, rgr.display_min, rgr.display_max, shaded_stretch.mode(stretch.mode),
+                                 reversed, stretch.table);
     const auto shades = shade_table(shading, reversed);
 
-    // Pixels of every colour index and shade level, each in the low bytes of 32 bits, and
-    // last the pixel of a cell without data.
-    constexpr std::size_t empty_pixel = static_cast<std::size_t>(colour_levels) * shade_levels;
-    std::vector<uint32_t> pixel(empty_pixel + 1);
-    const primitives::ColourScale colours(primitives::image_style::sun_shaded, primitives::UserColourTable{}, 1.0f);
-    for (int32_t ix = 0; ix < colour_levels; ++ix) {
-        const float value = to_single(ix / 4095.0);
-        for (int32_t iy = 0; iy < shade_levels; ++iy) {
-            uint32_t& out = pixel[static_cast<std::size_t>(ix) * shade_levels + static_cast<std::size_t>(iy)];
-            if (indexed) {
-                out = static_cast<uint32_t>(15 * truncated(iy / 64.0 * 15) + truncated(ix / 4096.0 * 15) + 1);
-                continue;
-            }
-            const primitives::Colour c = colours(value, to_single((iy - 31.5) / 35.0));
-            const Rgb rgb =
-                clear_of_white({truncated(c.red * 255.0), truncated(c.green * 255.0), truncated(c.blue * 255.0)});
-            out = static_cast<uint32_t>(rgb.blue & 0xFF) | static_cast<uint32_t>(rgb.green & 0xFF) << 8 |
-                  static_cast<uint32_t>(rgb.red & 0xFF) << 16;
-        }
-    }
-    pixel[empty_pixel] = indexed ? 0u : 0xFFFFFFu;
+    const auto pixel = shaded_pixels(indexed);
 
     BmpWriter bmp(trimmed_name(names.bitmap), layout, indexed ? palette.entries() : std::vector<Rgb>{});
     const bool north_first = grid.north_first();

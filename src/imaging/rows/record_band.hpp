@@ -12,7 +12,7 @@
 
 namespace zoradid::imaging {
 
-inline constexpr std::size_t record_band_bytes = std::size_t{1} << 18;  // bytes read at once, at most
+inline constexpr std::size_t record_band_bytes = std::size_t{1} << 18;  // bytes read at once by default, at most
 
 // `records` records of `record_values` values of T, record 1 at byte `start`. A record outside
 // the band is read with its neighbours in the direction of travel: the records after it when
@@ -21,13 +21,14 @@ inline constexpr std::size_t record_band_bytes = std::size_t{1} << 18;  // bytes
 template <class T>
 class RecordBand {
 public:
-    RecordBand(platform::Handle handle, int64_t start, std::size_t record_values, int32_t records)
+    RecordBand(platform::Handle handle, int64_t start, std::size_t record_values, int32_t records,
+               std::size_t band_bytes = record_band_bytes)
         : handle_(handle),
           start_(start),
           record_values_(record_values),
           records_(records),
           band_records_(static_cast<int32_t>(
-              std::clamp<std::size_t>(record_band_bytes / std::max<std::size_t>(record_values * sizeof(T), 1), 1,
+              std::clamp<std::size_t>(band_bytes / std::max<std::size_t>(record_values * sizeof(T), 1), 1,
                                       static_cast<std::size_t>(std::max(records, 1))))),
           band_(static_cast<std::size_t>(band_records_) * record_values) {}
 
