@@ -169,8 +169,11 @@ private:
         const TrapezoidMesh& t = *mesh_;
         const auto L1 = static_cast<float>(x * t.line(i, j, 1, 1) + y * t.line(i, j, 1, 2) + t.line(i, j, 1, 3));
         const auto L2 = static_cast<float>(x * t.line(i, j, 2, 1) + y * t.line(i, j, 2, 2) + t.line(i, j, 2, 3));
-        const double bottom = std::hypot(t.node(i + 1, j, 1) - t.node(i, j, 1), t.node(i + 1, j, 2) - t.node(i, j, 2));
-        const double left = std::hypot(t.node(i, j + 1, 1) - t.node(i, j, 1), t.node(i, j + 1, 2) - t.node(i, j, 2));
+        if (edges_.i != i || edges_.j != j) {
+            edges_ = {i, j, std::hypot(t.node(i + 1, j, 1) - t.node(i, j, 1), t.node(i + 1, j, 2) - t.node(i, j, 2)),
+                      std::hypot(t.node(i, j + 1, 1) - t.node(i, j, 1), t.node(i, j + 1, 2) - t.node(i, j, 2))};
+        }
+        const double bottom = edges_.bottom, left = edges_.left;
         dx_ = bottom > 0.0 ? static_cast<float>(static_cast<double>(L2) / bottom) : 0.0f;
         dy_ = left > 0.0 ? static_cast<float>(-static_cast<double>(L1) / left) : 0.0f;
     }
@@ -239,6 +242,12 @@ private:
     int32_t ixpos_, iypos_;
     int32_t izloc_ = -1;
     float dx_ = 0.0f, dy_ = 0.0f;
+    // The lengths of the bottom and left edges of the mesh cell met last (the mesh does not
+    // change within a call).
+    struct EdgeLengths {
+        int32_t i = 0, j = 0;
+        double bottom = 0, left = 0;
+    } edges_;
     primitives::SearchHint x_hint_, y_hint_, z_hint_;
     CellSearch interpolation_search_;
     TricubicBlock tricubic_block_;
