@@ -1,4 +1,4 @@
-// CONTGRID as a whole: which levels are traced, its failures, and the faults it mends.
+// CONTGRID as a whole: which levels are traced, its failures, and how it treats bad input.
 #include <gtest/gtest.h>
 
 #include <cmath>
