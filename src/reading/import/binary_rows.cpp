@@ -69,6 +69,9 @@ public:
         if (layout_ == Layout::band_interleaved && (band < 1 || band > std::max(igr_.bands, 1))) fail(status::failed);
         if (layout_ == Layout::general && width_ != 1 && width_ != 2 && width_ != 4 && width_ != 8)
             fail(status::failed);
+        // K grid values are decoded as 16-bit integers or 32-bit floats; any other width
+        // would decode more bytes than a row holds.
+        if (igr_.format_code == format_k_grid && width_ != 2 && width_ != 4) fail(status::failed);
     }
 
     bool passes_rows() const override { return false; }

@@ -248,5 +248,17 @@ TEST(BinaryRows, KGridSkipsOneElementBeforeEachBlockOf64) {
     run_cases({{"K grid", format_k_grid, k_grid, data, expected}});
 }
 
+TEST(BinaryRows, KGridOfAnotherValueWidthIsRefused) {
+    // Its values are decoded two or four bytes wide; a descriptor naming one byte would
+    // otherwise decode beyond the row.
+    TempDir dir;
+    const std::string source = dir.write("k", std::string(130, '\0') + std::string(8, '\1'));
+    for (const int32_t value_type : {1, 8}) {
+        auto d = described(format_k_grid, 4, 1);
+        general(value_type, 1, -32767, rows_from_south, 130)(d);
+        EXPECT_EQ(run_import(source, dir.file("w.grd"), d), -1) << value_type;
+    }
+}
+
 }  // namespace
 }  // namespace zoradid::testing
