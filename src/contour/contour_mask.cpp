@@ -111,7 +111,9 @@ void CONTMSK(std::string_view input_name, std::string_view output_name, int32_t 
     }
 
     const primitives::PolygonTable table(polygon.corners, polygon.table);
-    const int32_t removed_answer = 1 - mode;  // INPOLY's answer as an integer: true -1, false 0
+    // INPOLY's answer as an integer (true -1, false 0) that removes a point; wide, so that
+    // every mode has one and a mode other than 1 and 2 removes nothing.
+    const int64_t removed_answer = 1 - static_cast<int64_t>(mode);
     platform::File output = platform::File::create_or_fail(output_name);
     platform::BufferedWriter writer(output.handle());
     RecordBytes out;
@@ -126,7 +128,7 @@ void CONTMSK(std::string_view input_name, std::string_view output_name, int32_t 
         [&](const HeaderRecord& h, int32_t length) {
             std::size_t gone = 0;
             for (Point& p : points) {
-                const int32_t answer = primitives::INPOLY<float>(p.x, p.y, table, polygon.tolerance) ? -1 : 0;
+                const int64_t answer = primitives::INPOLY<float>(p.x, p.y, table, polygon.tolerance) ? -1 : 0;
                 if (answer == removed_answer) {
                     p.g = removed;
                     ++gone;

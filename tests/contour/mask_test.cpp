@@ -1,6 +1,7 @@
 // CONTMSK: points on one side of a polygon removed, lines cut into the runs that remain.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 
@@ -80,8 +81,11 @@ TEST(ContourMask, ModesAndTheBoundary) {
     ASSERT_EQ(mask(in, out, 2, around_all), 0);
     EXPECT_EQ(parse(TempDir::read(out)).lines.size(), 0u);
     EXPECT_EQ(TempDir::read(out).size(), 84u);  // header, view and end records stay
-    ASSERT_EQ(mask(in, out, 0, around_all), 0);
-    EXPECT_TRUE(TempDir::read(out) == TempDir::read(in));
+    // Any other mode copies, the extreme ones included.
+    for (const int32_t mode : {0, 3, -1, INT32_MIN, INT32_MIN + 1, INT32_MAX}) {
+        ASSERT_EQ(mask(in, out, mode, around_all), 0) << mode;
+        EXPECT_TRUE(TempDir::read(out) == TempDir::read(in)) << mode;
+    }
     // The edge x = 19 runs through the last point of the first line: on the boundary is inside.
     const Rectangle to_last(-1, -1, 19, 5);
     ASSERT_EQ(mask(in, out, 1, to_last), 0);
