@@ -3,10 +3,14 @@
 
 usage: check_exports.py so|dll EXPORT_LIST LIBRARY TOOL
 The .so must export each NAME; the DLL each NAME and _NAME@BYTES; neither anything else.
+Both totals are fixed: 65 routines, so 65 names in the .so and 130 in the DLL.
 """
 import re
 import subprocess
 import sys
+
+ROUTINES = 65
+TOTALS = {"so": ROUTINES, "dll": 2 * ROUTINES}
 
 
 def expected(kind, listing):
@@ -56,8 +60,13 @@ def main():
         print(f"missing export: {name}")
     for name in extra:
         print(f"unexpected export: {name}")
+    total = TOTALS[kind]
+    counts = {"the export list gives": len(want), "the library exports": len(have)}
+    wrong_totals = [what for what, count in counts.items() if count != total]
+    for what in wrong_totals:
+        print(f"wrong total: {what} {counts[what]} names, not {total}")
     print(f"{library}: {len(have)} exports, {len(want)} expected")
-    return 1 if missing or extra else 0
+    return 1 if missing or extra or wrong_totals else 0
 
 
 if __name__ == "__main__":
