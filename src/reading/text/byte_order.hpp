@@ -1,16 +1,28 @@
 // Byte reversal of 2-, 4- and 8-byte values: raw bytes, every bit pattern kept.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <span>
+#include <type_traits>
 
 #include "zoradid32/byte_view.hpp"
 
 namespace zoradid::reading {
 
-inline void REVBYT2(int16_t& x) { x = byte_swapped(x); }
-inline void REVBYT(float& x) { x = byte_swapped(x); }
-inline void REVBYT8(double& x) { x = byte_swapped(x); }
+// Reverses the bytes of `x` where it lies in memory: a floating-point value never passes
+// through a register, which on 32-bit x86 could quiet a signalling NaN pattern.
+template <class T>
+void reverse_in_place(T& x) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    auto* bytes = reinterpret_cast<std::byte*>(&x);
+    std::reverse(bytes, bytes + sizeof(T));
+}
+
+inline void REVBYT2(int16_t& x) { reverse_in_place(x); }
+inline void REVBYT(float& x) { reverse_in_place(x); }
+inline void REVBYT8(double& x) { reverse_in_place(x); }
 inline int16_t REVI2(int16_t x) { return byte_swapped(x); }
 inline int32_t REVI4(int32_t x) { return byte_swapped(x); }
 inline float REVR4(float x) { return byte_swapped(x); }
@@ -19,11 +31,11 @@ inline double REVR8(double x) { return byte_swapped(x); }
 // Reverses each of the first `count` items in place; a count of 0 or less does nothing.
 template <class T>
 void reverse_each(int32_t count, T* items) {
-    for (int32_t i = 0; i < count; ++i) items[i] = byte_swapped(items[i]);
+    for (int32_t i = 0; i < count; ++i) reverse_in_place(items[i]);
 }
 template <class T>
 void reverse_each(std::span<T> items) {
-    for (T& item : items) item = byte_swapped(item);
+    for (T& item : items) reverse_in_place(item);
 }
 
 inline void CHREVARR2(int32_t count, int16_t* items) { reverse_each(count, items); }
