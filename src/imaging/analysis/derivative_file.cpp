@@ -17,6 +17,7 @@
 #include "imaging/render/render_checks.hpp"
 #include "imaging/rows/grid_rows.hpp"
 #include "imaging/rows/names.hpp"
+#include "imaging/vector_width.hpp"
 #include "platform/file.hpp"
 #include "zoradid32/byte_view.hpp"
 #include "zoradid32/conversions.hpp"
@@ -48,39 +49,44 @@ enum HeaderField : std::size_t { storage_type = 0, storage_factor = 4, values_pe
 // A cell without slope holds the null value, so it never counts.
 NearValues uncounted(const GridReals<float>& rgr) { return NearValues(rgr.file_null, 0.1); }
 
+// The largest magnitude of the slopes of a row that has them, or 0.
+ZORADID_WIDE_VECTORS float row_largest_slope(const std::vector<float>& xs, const std::vector<float>& ys,
+                                             const std::vector<uint8_t>& has) {
+    const float* __restrict__ x = xs.data();
+    const float* __restrict__ y = ys.data();
+    const uint8_t* __restrict__ h = has.data();
+    const std::size_t count = xs.size();
+    // Separate running maxima of every eighth cell, which the compiler keeps in vector lanes.
+    constexpr std::size_t lanes = 8;
+    std::array<float, lanes> lane_largest{};
+    std::size_t i = 0;
+    for (; i + lanes <= count; i += lanes) {
+        for (std::size_t l = 0; l < lanes; ++l) {
+            const float ax = std::fabs(x[i + l]);
+            const float ay = std::fabs(y[i + l]);
+            const float m = ax < ay ? ay : ax;
+            const float kept = h[i + l] != 0 ? m : 0.0f;
+            lane_largest[l] = lane_largest[l] < kept ? kept : lane_largest[l];
+        }
+    }
+    float largest = 0.0f;
+    for (; i < count; ++i) {
+        const float ax = std::fabs(x[i]);
+        const float ay = std::fabs(y[i]);
+        const float m = ax < ay ? ay : ax;
+        const float kept = h[i] != 0 ? m : 0.0f;
+        largest = largest < kept ? kept : largest;
+    }
+    for (const float m : lane_largest) largest = largest < m ? m : largest;
+    return largest;
+}
+
 // The largest magnitude of a slope, or 1 when there is none above 1.0E-8.
 float largest_slope(const GridRows& grid, const GridReals<float>& rgr) {
     float largest = 0.0f;
     each_row(grid, rgr,
              [&](const std::vector<float>& xs, const std::vector<float>& ys, const std::vector<uint8_t>& has) {
-                 const float* __restrict__ x = xs.data();
-                 const float* __restrict__ y = ys.data();
-                 const uint8_t* __restrict__ h = has.data();
-                 const std::size_t count = xs.size();
-                 // Separate running maxima of every eighth cell, which the compiler keeps in
-                 // vector lanes.
-                 constexpr std::size_t lanes = 8;
-                 std::array<float, lanes> lane_largest{};
-                 std::size_t i = 0;
-                 for (; i + lanes <= count; i += lanes) {
-                     for (std::size_t l = 0; l < lanes; ++l) {
-                         const float ax = std::fabs(x[i + l]);
-                         const float ay = std::fabs(y[i + l]);
-                         const float m = ax < ay ? ay : ax;
-                         const float kept = h[i + l] != 0 ? m : 0.0f;
-                         lane_largest[l] = lane_largest[l] < kept ? kept : lane_largest[l];
-                     }
-                 }
-                 float row_largest = 0.0f;
-                 for (; i < count; ++i) {
-                     const float ax = std::fabs(x[i]);
-                     const float ay = std::fabs(y[i]);
-                     const float m = ax < ay ? ay : ax;
-                     const float kept = h[i] != 0 ? m : 0.0f;
-                     row_largest = row_largest < kept ? kept : row_largest;
-                 }
-                 for (const float m : lane_largest) row_largest = row_largest < m ? m : row_largest;
-                 largest = std::max(largest, row_largest);
+                 largest = std::max(largest, row_largest_slope(xs, ys, has));
              });
     return largest < 1.0e-8f ? 1.0f : largest;
 }
@@ -92,7 +98,8 @@ class MagnitudeHistogram {
 public:
     explicit MagnitudeHistogram(float largest) : scale_(magnitude_bins / static_cast<double>(largest)) {}
 
-    void add(const std::vector<float>& xs, const std::vector<float>& ys, const NearValues& uncounted) {
+    ZORADID_WIDE_VECTORS void add(const std::vector<float>& xs, const std::vector<float>& ys,
+                                  const NearValues& uncounted) {
         const std::size_t count = xs.size();
         bins_.resize(2 * count);
         int32_t* __restrict__ bx = bins_.data();
@@ -191,7 +198,8 @@ public:
         std::copy(table.begin(), table.end(), code_of_.begin() + 1);
     }
 
-    void encode(const std::vector<float>& xs, const std::vector<float>& ys, const NearValues& uncounted) {
+    ZORADID_WIDE_VECTORS void encode(const std::vector<float>& xs, const std::vector<float>& ys,
+                                     const NearValues& uncounted) {
         const std::size_t count = xs.size();
         const float* __restrict__ x = xs.data();
         const float* __restrict__ y = ys.data();

@@ -1,5 +1,7 @@
 #include "imaging/analysis/slope_rows.hpp"
 
+#include "imaging/vector_width.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -28,7 +30,7 @@ enum : int32_t {
 
 }  // namespace
 
-void SlopeRows::load(int32_t r) {
+ZORADID_WIDE_VECTORS void SlopeRows::load(int32_t r) {
     WindowRow& row = window(r);
     std::fill(row.valid.begin(), row.valid.end(), uint8_t{0});
     std::fill(row.three_valid.begin(), row.three_valid.end(), uint8_t{0});
@@ -79,7 +81,7 @@ bool SlopeRows::one_sided(const WindowRow& p, const WindowRow& c, const WindowRo
     return true;
 }
 
-void SlopeRows::compute(int32_t row) {
+ZORADID_WIDE_VECTORS void SlopeRows::compute(int32_t row) {
     if (row == 1) {
         load(0);
         load(1);
@@ -122,7 +124,9 @@ void SlopeRows::compute(int32_t row) {
         for (std::size_t k = 0; k < count; ++k) {
             const float x = out_x[k];
             const float y = out_y[k];
-            const bool kept = (full[k] != 0) & finite(x) & finite(y);
+            const bool finite_x = finite(x);
+            const bool finite_y = finite(y);
+            const bool kept = (full[k] != 0) & finite_x & finite_y;
             has[k] = kept ? 1 : 0;
             out_x[k] = kept ? x : null;
             out_y[k] = kept ? y : null;

@@ -11,6 +11,7 @@
 #include "imaging/rows/grid_rows.hpp"
 #include "imaging/rows/names.hpp"
 #include "imaging/rows/record_band.hpp"
+#include "imaging/vector_width.hpp"
 
 namespace zoradid::imaging {
 namespace {
@@ -68,6 +69,12 @@ std::vector<uint32_t> shaded_pixels(bool indexed) {
     return pixel;
 }
 
+// The colour index slots of a row of values.
+ZORADID_WIDE_VECTORS void quotient_slots(const ColourIndexScale& scale, const float* __restrict__ values,
+                                         int32_t* __restrict__ slots, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) slots[i] = scale.slot_by_quotient(values[i]);
+}
+
 }  // namespace
 
 void GRDSUN2BMP(const RenderNames& names, const GridIntegers& igr, const GridReals<float>& rgr, int32_t colour_depth,
@@ -108,8 +115,8 @@ void GRDSUN2BMP(const RenderNames& names, const GridIntegers& igr, const GridRea
         const float* __restrict__ values = grid_rows.record(stored).data();
         const int16_t* __restrict__ xs = codes.record(stored).data();
         const int16_t* __restrict__ ys = xs + count;
-        int32_t* __restrict__ slot = slots.data();
-        for (std::size_t i = 0; i < count; ++i) slot[i] = scale.slot_by_quotient(values[i]);
+        quotient_slots(scale, values, slots.data(), count);
+        const int32_t* __restrict__ slot = slots.data();
         uint32_t* __restrict__ chosen = cell_pixel.data();
         const uint8_t* __restrict__ shade = shades.data();
         for (std::size_t i = 0; i < count; ++i) {
