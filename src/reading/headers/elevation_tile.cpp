@@ -1,6 +1,7 @@
 // One-degree elevation tiles, codes 16 (1201 posts) and 17 (3601 posts): SRTM tiles, whose
 // corner is in their name, and DTED tiles, whose corner and post counts are in their header.
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "platform/number_syntax.hpp"
@@ -61,7 +62,9 @@ std::optional<double> degrees(std::string_view field) {
 
 std::optional<int32_t> post_count(std::string_view field) {
     const auto number = first_number(field);
-    if (!number || *number != std::trunc(*number) || *number < 2) return std::nullopt;
+    // An exponent can make a four-character field name more posts than any count holds.
+    if (!number || *number != std::trunc(*number) || *number < 2 || *number > std::numeric_limits<int32_t>::max())
+        return std::nullopt;
     return static_cast<int32_t>(*number);
 }
 
