@@ -46,6 +46,31 @@ TEST(ContourShapes, TiltedPlaneLinesAreStraight) {
     }
 }
 
+TEST(ContourShapes, LongLineAlongTheRowOfAVeryWideGrid) {
+    TempDir dir;
+    // 9000 columns: the level crosses every cell of cell row 2, one point per column, and the
+    // line of 9000 points is cut into records of 860 points and a last one of 400, which
+    // share no point.
+    const Grid grid(9000, 4,
+                    [](int32_t c, int32_t r) { return static_cast<float>(r) + 1.0e-5f * static_cast<float>(c); });
+    int32_t result = -2;
+    const ContourFile f = contour(dir, grid, {2.5f}, &result);
+    ASSERT_EQ(result, 0);
+    ASSERT_TRUE(f.valid);
+    ASSERT_EQ(f.lines.size(), 11u);
+    double next_column = 1;
+    for (std::size_t k = 0; k < f.lines.size(); ++k) {
+        EXPECT_EQ(f.lines[k].points.size(), k < 10 ? 860u : 400u);
+        for (const auto& p : f.lines[k].points) {
+            const double c = grid.column_of(p[0]);
+            EXPECT_NEAR(c, next_column, 1e-3);
+            EXPECT_NEAR(grid.row_of(p[1]), 2.5 - 1.0e-5 * c, 1e-4);
+            next_column = c + 1;
+        }
+    }
+    EXPECT_NEAR(next_column, 9001, 1e-3);
+}
+
 // The number of joined lines of each level and whether each is closed.
 TEST(ContourShapes, ConeGivesClosedRings) {
     TempDir dir;
