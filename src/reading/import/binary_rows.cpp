@@ -82,8 +82,9 @@ public:
         const int64_t n = columns_;
         switch (layout_) {
             case Layout::band_interleaved:
-                // Bands of a row follow each other; far beyond the file is where no 64 bits reach.
-                read(record_offset(igr_.data_offset, j * igr_.bands + igr_.band - 1, record_length_),
+                // Bands of a row follow each other (a raster that counts no band holds one); far
+                // beyond the file is where no 64 bits reach.
+                read(record_offset(igr_.data_offset, j * std::max(igr_.bands, 1) + igr_.band - 1, record_length_),
                      import_status::record_read_failed);
                 decode_band_interleaved(values);
                 return;
