@@ -49,7 +49,7 @@ fuzz: tools-fuzz
 	build/fuzz/tests/fuzz_seeds build/fuzz/corpus >/dev/null
 	@mkdir -p build/fuzz/findings; status=0; pids=""; \
 	for h in $(FUZZERS); do \
-	  build/fuzz/tests/fuzz_$$h -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 \
+	  build/fuzz/tests/fuzz_$$h -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 -timeout=30 \
 	    -artifact_prefix=build/fuzz/findings/$$h- build/fuzz/corpus/$$h >build/fuzz/$$h.log 2>&1 & pids="$$pids $$!"; \
 	done; \
 	for p in $$pids; do wait $$p || status=1; done; \
