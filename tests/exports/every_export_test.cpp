@@ -15,9 +15,11 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "imaging/imaging_fixtures.hpp"
 #include "models/model_fixture.hpp"
 #include "platform/file.hpp"
 #include "support/format_samples.hpp"
@@ -54,6 +56,13 @@ std::set<std::string>& called_routines() {
     return called;
 }
 
+// The bytes a routine's arguments take on the stack of a 32-bit host: four per pointer and per
+// text length, as the decorated names count them.
+template <class Result, class... Arguments>
+constexpr int argument_bytes(Result(ZORADID_CALL*)(Arguments...)) {
+    return (0 + ... + (std::is_pointer_v<Arguments> ? 4 : (static_cast<int>(sizeof(Arguments)) + 3) / 4 * 4));
+}
+
 // The routine `name` under each of its exported names, with its header prototype.
 template <class Function>
 std::vector<std::pair<std::string, Function*>> entries(const std::string& name) {
@@ -63,6 +72,7 @@ std::vector<std::pair<std::string, Function*>> entries(const std::string& name) 
     EXPECT_NE(listed, list.end()) << name << " is not in the export list";
     EXPECT_TRUE(library().loaded());
     if (listed == list.end() || !library().loaded()) return found;
+    EXPECT_EQ(listed->second, argument_bytes(static_cast<Function*>(nullptr))) << name << ": the listed byte count";
     called_routines().insert(name);
     for (const auto& exported : exported_names(name, listed->second)) {
         auto* function = library().find<Function>(exported);
@@ -183,16 +193,6 @@ std::vector<int32_t> equalisation() {
     std::vector<int32_t> cell(4096 * 5);
     for (std::size_t k = 0; k < cell.size(); ++k) cell[k] = static_cast<int32_t>(k % 4096) + 1;
     return cell;
-}
-
-std::array<int32_t, 768> ramp_palette() {
-    std::array<int32_t, 768> p{};
-    for (int r = 0; r < 256; ++r) {
-        p[static_cast<std::size_t>(r)] = r;
-        p[static_cast<std::size_t>(256 + r)] = (2 * r) % 256;
-        p[static_cast<std::size_t>(512 + r)] = 255 - r;
-    }
-    return p;
 }
 
 // GRD2BMP of the grid into `bmp` at `depth` bits, through `grd2bmp`.
@@ -837,7 +837,7 @@ TEST(EveryExport, Bitmaps) {
         }
     }
     std::vector<float> coltab(4096 * 3, 0.0f);
-    for (int k = 0; k < 3; ++k) coltab[static_cast<std::size_t>(k * 4096 + k)] = 1;
+    for (int k = 0; k < 3; ++k) coltab[static_cast<std::size_t>(k) * 4096 + static_cast<std::size_t>(k)] = 1;
     for (const auto& [name, grd2bmpcoltab] : EACH(GRD2BMPCOLTAB)) {
         for (const int32_t ncoltab : {3, 1}) {
             std::filesystem::remove(bmp_name);
@@ -945,7 +945,7 @@ TEST(EveryExport, ByteRasters) {
         rashst(r.data(), length(r), h.igr.data(), h.rgr.data(), h.pixstr.data(), 512, cell.data(), &whole_min,
                &whole_max, &whole_min, &whole_max, &ierr);
         EXPECT_EQ(ierr, 0) << name;
-        // Byte 7 k (k = 1..3 of band 1's first line) counted once in channel 1.
+        // Byte 7, the second pixel of band 1's first line, is counted once in channel 1.
         EXPECT_EQ(cell[7 + 1 - 1], 1) << name;
         EXPECT_EQ(cell[0], 0) << name;  // values 0 are not counted
         rashst(blank.data(), length(blank), h.igr.data(), h.rgr.data(), h.pixstr.data(), 512, cell.data(), &whole_min,
