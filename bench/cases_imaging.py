@@ -9,6 +9,7 @@ from pathlib import Path
 import numpy as np
 from osgeo import gdal
 
+import support
 from support import Case, library, remove, require, terrain
 
 gdal.UseExceptions()
@@ -20,18 +21,6 @@ LOW, HIGH = -400.0, 2600.0
 
 F = ctypes.c_float
 I = ctypes.c_int32
-
-
-def native_grid(name: str, values: np.ndarray):
-    """A native grid file: the 512-byte header, then float rows from the north."""
-    rows, columns = values.shape
-    header = bytearray(b" " * 512)
-    header[0:20] = np.array([4, 2, columns, rows, -2], dtype="<i4").tobytes()
-    header[20:76] = np.array([CELL, CELL, ORIGIN[0], ORIGIN[1], 0.0, 0.0, 1.0], dtype="<f8").tobytes()
-    header[140:160] = bytes(20)
-    with open(name, "wb") as out:
-        out.write(bytes(header))
-        out.write(values.astype("<f4").tobytes())
 
 
 def envi(raw: str, values: np.ndarray):
@@ -63,7 +52,7 @@ def palette():
 def setup(folder: Path) -> dict:
     values = terrain(SIZE, SIZE, seed=11, low=LOW, high=HIGH)
     grid = str(folder / "terrain.grd")
-    native_grid(grid, values)
+    support.native_grid(grid, values, CELL, ORIGIN)
     raw = str(folder / "terrain.raw")
     envi(raw, values)
     ramp = folder / "ramp.txt"

@@ -12,6 +12,7 @@ import numpy as np
 from osgeo import gdal, ogr
 from scipy import ndimage
 
+import support
 from support import Case, library, remove, require, terrain
 
 gdal.UseExceptions()
@@ -23,21 +24,6 @@ POINTS = 1_000_000
 
 F = ctypes.c_float
 I = ctypes.c_int32
-
-
-def native_grid(name: str, values: np.ndarray):
-    """A native grid file: the 512-byte header, then float rows from the north."""
-    rows, columns = values.shape
-    header = bytearray(b" " * 512)
-    header[0:20] = np.array([4, 2, columns, rows, -2], dtype="<i4").tobytes()
-    header[20:76] = np.array([CELL, CELL, ORIGIN[0], ORIGIN[1], 0.0, 0.0, 1.0], dtype="<f8").tobytes()
-    header[140:160] = bytes(20)
-    header[160:176] = np.array([values.min(), values.max(), -1.0e32, -1.0e32], dtype="<f4").tobytes()
-    header[176:184] = np.array([-1.0e32], dtype="<f8").tobytes()
-    header[184:188] = bytes(4)
-    with open(name, "wb") as out:
-        out.write(bytes(header))
-        out.write(values.astype("<f4").tobytes())
 
 
 def envi(raw: str, values: np.ndarray):
@@ -60,7 +46,7 @@ def descriptor(low: float = -400.0, high: float = 2600.0):
 def setup(folder: Path) -> dict:
     values = terrain(SIZE, SIZE, seed=21)
     grid = str(folder / "terrain.grd")
-    native_grid(grid, values)
+    support.native_grid(grid, values, CELL, ORIGIN)
     raw = str(folder / "terrain.raw")
     envi(raw, values)
     rng = np.random.default_rng(4)

@@ -7,6 +7,7 @@ from pathlib import Path
 import numpy as np
 from osgeo import gdal
 
+import support
 from support import Case, Descriptor, grdrdh, library, remove, require, terrain
 
 gdal.UseExceptions()
@@ -19,25 +20,10 @@ F = ctypes.c_float
 I = ctypes.c_int32
 
 
-def native_grid(name: str, values: np.ndarray):
-    """A native grid file: the 512-byte header, then float rows from the north."""
-    rows, columns = values.shape
-    header = bytearray(b" " * 512)
-    header[0:20] = np.array([4, 2, columns, rows, -2], dtype="<i4").tobytes()
-    header[20:76] = np.array([CELL, CELL, ORIGIN[0], ORIGIN[1], 0.0, 0.0, 1.0], dtype="<f8").tobytes()
-    header[140:160] = bytes(20)
-    header[160:176] = np.array([values.min(), values.max(), -1.0e32, -1.0e32], dtype="<f4").tobytes()
-    header[176:184] = np.array([-1.0e32], dtype="<f8").tobytes()
-    header[184:188] = bytes(4)
-    with open(name, "wb") as out:
-        out.write(bytes(header))
-        out.write(values.astype("<f4").tobytes())
-
-
 def setup(folder: Path) -> dict:
     values = terrain(SIZE, SIZE, seed=11)
     grid = str(folder / "terrain.grd")
-    native_grid(grid, values)
+    support.native_grid(grid, values, CELL, ORIGIN)
     raw = str(folder / "terrain.raw")
     values.astype("<f4").tofile(raw)
     Path(raw).with_suffix(".hdr").write_text(

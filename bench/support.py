@@ -103,3 +103,20 @@ def remove(*names):
             os.remove(name)
         except FileNotFoundError:
             pass
+
+
+def native_grid(name: str, values: np.ndarray, cell: float, origin: tuple):
+    """A native grid file: the 512-byte header with its statistics, then float rows from the north.
+
+    `origin` is the x of the western column and the y of the southern row."""
+    rows, columns = values.shape
+    header = bytearray(b" " * 512)
+    header[0:20] = np.array([4, 2, columns, rows, -2], dtype="<i4").tobytes()
+    header[20:76] = np.array([cell, cell, origin[0], origin[1], 0.0, 0.0, 1.0], dtype="<f8").tobytes()
+    header[140:160] = bytes(20)
+    header[160:176] = np.array([values.min(), values.max(), -1.0e32, -1.0e32], dtype="<f4").tobytes()
+    header[176:184] = np.array([-1.0e32], dtype="<f8").tobytes()
+    header[184:188] = bytes(4)
+    with open(name, "wb") as out:
+        out.write(bytes(header))
+        out.write(values.astype("<f4").tobytes())
