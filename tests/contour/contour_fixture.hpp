@@ -94,12 +94,7 @@ struct ContourFile {
     std::size_t size = 0;
 };
 
-template <class T>
-T field(const std::string& bytes, std::size_t at) {
-    T v{};
-    if (at + sizeof v <= bytes.size()) std::memcpy(&v, bytes.data() + at, sizeof v);
-    return v;
-}
+using zoradid::testing::field;
 
 inline ContourFile parse(const std::string& bytes) {
     ContourFile f;

@@ -14,12 +14,7 @@ namespace {
 
 using testing::TempDir;
 
-template <class T>
-T field(const std::string& bytes, std::size_t offset) {
-    T value;
-    std::memcpy(&value, bytes.data() + offset, sizeof value);
-    return value;
-}
+using testing::field;
 
 TEST(NativeGrid, LayoutRowsAndStatistics) {
     TempDir dir;

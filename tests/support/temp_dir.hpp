@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -52,6 +53,14 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// The value of type T stored at byte `at` of a file's bytes; 0 when the bytes end before it.
+template <class T>
+T field(const std::string& bytes, std::size_t at) {
+    T value{};
+    if (at <= bytes.size() && sizeof value <= bytes.size() - at) std::memcpy(&value, bytes.data() + at, sizeof value);
+    return value;
+}
 
 // A text argument blank-padded to `length`, as hosts pass them.
 inline std::string padded(const std::string& text, std::size_t length) {

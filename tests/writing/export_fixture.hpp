@@ -124,12 +124,6 @@ struct ExportCall {
 };
 
 // Little-endian fields of a file's bytes.
-template <class T>
-T field(const std::string& bytes, std::size_t at) {
-    T value{};
-    std::memcpy(&value, bytes.data() + at, sizeof value);
-    return value;
-}
 
 // Whether a command-line tool can be run (absent under wine).
 inline bool have_tool(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
