@@ -37,7 +37,11 @@ test-faults: tools
 
 # The libFuzzer harnesses (clang, ASan, UBSan), each run for FUZZ_SECONDS, side by side, from
 # seeds made from every format's sample. Inputs that broke a property land in build/fuzz/findings/.
+# FUZZ_RUNS and FUZZ_SEED, when set, bound the runs and fix the mutations; with a fresh
+# FUZZ_CORPUS (the seeds alone) such a run repeats on any machine.
 FUZZ_SECONDS ?= 900
+FUZZ_CORPUS ?= build/fuzz/corpus
+FUZZ_LIMITS = -max_total_time=$(FUZZ_SECONDS) $(if $(FUZZ_RUNS),-runs=$(FUZZ_RUNS)) $(if $(FUZZ_SEED),-seed=$(FUZZ_SEED))
 FUZZERS := header_import byte_rasters contour_mask
 
 tools-fuzz: tools
@@ -46,19 +50,20 @@ tools-fuzz: tools
 fuzz: tools-fuzz
 	cmake --preset fuzz >/dev/null
 	cmake --build --preset fuzz -j $(JOBS) --target fuzz_seeds $(addprefix fuzz_,$(FUZZERS))
-	build/fuzz/tests/fuzz_seeds build/fuzz/corpus >/dev/null
+	build/fuzz/tests/fuzz_seeds $(FUZZ_CORPUS) >/dev/null
 	@mkdir -p build/fuzz/findings; status=0; pids=""; \
 	for h in $(FUZZERS); do \
-	  build/fuzz/tests/fuzz_$$h -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 -timeout=30 \
-	    -artifact_prefix=build/fuzz/findings/$$h- build/fuzz/corpus/$$h >build/fuzz/$$h.log 2>&1 & pids="$$pids $$!"; \
+	  build/fuzz/tests/fuzz_$$h $(FUZZ_LIMITS) -rss_limit_mb=2048 -timeout=30 \
+	    -artifact_prefix=build/fuzz/findings/$$h- $(FUZZ_CORPUS)/$$h >build/fuzz/$$h.log 2>&1 & pids="$$pids $$!"; \
 	done; \
 	for p in $$pids; do wait $$p || status=1; done; \
 	for h in $(FUZZERS); do echo "$$h: $$(grep -h '^Done' build/fuzz/$$h.log || echo 'stopped early')"; done; \
 	if [ $$status != 0 ]; then echo "A fuzzer found a fault: see build/fuzz/*.log and build/fuzz/findings/."; exit 1; fi
 
-# The short run of every harness in CI.
+# The short run of every harness in CI: the same mutations on every machine.
 fuzz-smoke:
-	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=20
+	rm -rf build/fuzz/smoke-corpus
+	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=180 FUZZ_RUNS=15000 FUZZ_SEED=1 FUZZ_CORPUS=build/fuzz/smoke-corpus
 
 dll: tools-dll
 	cmake --preset dll >/dev/null

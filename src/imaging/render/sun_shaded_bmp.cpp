@@ -42,30 +42,31 @@ int32_t shaded_palette_entry(int32_t colour_index, int32_t shade) {
     return 15 * truncated(shade / 64.0 * 15) + truncated(colour_index / 4096.0 * 15) + 1;
 }
 
-// The pixel of every colour index and shade level (colour index slow), each in the low bytes
-// of 32 bits (blue lowest in a 24-bit pixel), and last, at empty_pixel, that of a cell
-// without data.
+// The pixel of every colour index and shade level (colour index slow), each in the first
+// bytes of four so that a pixel is copied in one move (blue, green, red of a 24-bit pixel;
+// the palette entry of an 8-bit one), and last, at empty_pixel, that of a cell without data.
 constexpr std::size_t empty_pixel = static_cast<std::size_t>(colour_levels) * shade_levels;
+using Pixel = std::array<std::byte, 4>;
 
-std::vector<uint32_t> shaded_pixels(bool indexed) {
-    std::vector<uint32_t> pixel(empty_pixel + 1);
+std::vector<Pixel> shaded_pixels(bool indexed) {
+    std::vector<Pixel> pixel(empty_pixel + 1);
     const primitives::ColourScale colours(primitives::image_style::sun_shaded, primitives::UserColourTable{}, 1.0f);
     for (int32_t ix = 0; ix < colour_levels; ++ix) {
         const float value = to_single(ix / 4095.0);
         for (int32_t iy = 0; iy < shade_levels; ++iy) {
-            uint32_t& out = pixel[static_cast<std::size_t>(ix) * shade_levels + static_cast<std::size_t>(iy)];
+            Pixel& out = pixel[static_cast<std::size_t>(ix) * shade_levels + static_cast<std::size_t>(iy)];
             if (indexed) {
-                out = static_cast<uint32_t>(shaded_palette_entry(ix, iy));
+                out[0] = static_cast<std::byte>(shaded_palette_entry(ix, iy));
                 continue;
             }
             const primitives::Colour c = colours(value, to_single((iy - 31.5) / 35.0));
             const Rgb rgb =
                 clear_of_white({truncated(c.red * 255.0), truncated(c.green * 255.0), truncated(c.blue * 255.0)});
-            out = static_cast<uint32_t>(rgb.blue & 0xFF) | static_cast<uint32_t>(rgb.green & 0xFF) << 8 |
-                  static_cast<uint32_t>(rgb.red & 0xFF) << 16;
+            out = {static_cast<std::byte>(rgb.blue & 0xFF), static_cast<std::byte>(rgb.green & 0xFF),
+                   static_cast<std::byte>(rgb.red & 0xFF), std::byte{0}};
         }
     }
-    pixel[empty_pixel] = indexed ? 0u : 0xFFFFFFu;
+    pixel[empty_pixel] = indexed ? Pixel{} : Pixel{std::byte{0xFF}, std::byte{0xFF}, std::byte{0xFF}, std::byte{0}};
     return pixel;
 }
 
@@ -108,8 +109,9 @@ void GRDSUN2BMP(const RenderNames& names, const GridIntegers& igr, const GridRea
     const float null = rgr.file_null;
     const auto count = static_cast<std::size_t>(columns);
     std::vector<int32_t> slots(count);
-    std::vector<uint32_t> cell_pixel(count);
-    std::vector<std::byte> row(layout.row_stride(), std::byte{0});
+    // One spare byte: each pixel is written with four, the next pixel covering the fourth.
+    const std::size_t pixel_bytes = indexed ? 1 : 3;
+    std::vector<std::byte> row(layout.row_stride() + 4, std::byte{0});
     for (int32_t j = rows; j >= 1; --j) {
         const int32_t stored = north_first ? j : rows - j + 1;
         const float* __restrict__ values = grid_rows.record(stored).data();
@@ -117,26 +119,18 @@ void GRDSUN2BMP(const RenderNames& names, const GridIntegers& igr, const GridRea
         const int16_t* __restrict__ ys = xs + count;
         quotient_slots(scale, values, slots.data(), count);
         const int32_t* __restrict__ slot = slots.data();
-        uint32_t* __restrict__ chosen = cell_pixel.data();
         const uint8_t* __restrict__ shade = shades.data();
-        for (std::size_t i = 0; i < count; ++i) {
+        std::byte* __restrict__ out = row.data();
+        for (std::size_t i = 0; i < count; ++i, out += pixel_bytes) {
             const bool data = (xs[i] > 0) & (values[i] > null);
             const auto iy = shade[static_cast<std::size_t>(slope_index(xs[i])) * slope_indices +
                                   static_cast<std::size_t>(slope_index(ys[i]))];
             const std::size_t at =
                 static_cast<std::size_t>(scale.index_of_slot(slot[i])) * shade_levels + static_cast<std::size_t>(iy);
-            chosen[i] = pixel[data ? at : empty_pixel];
+            std::memcpy(out, pixel[data ? at : empty_pixel].data(), 4);
         }
-        std::byte* out = row.data();
-        if (indexed) {
-            for (std::size_t i = 0; i < count; ++i) out[i] = static_cast<std::byte>(chosen[i]);
-        } else {
-            for (std::size_t i = 0; i < count; ++i) {
-                out[3 * i] = static_cast<std::byte>(chosen[i] & 0xFF);
-                out[3 * i + 1] = static_cast<std::byte>(chosen[i] >> 8 & 0xFF);
-                out[3 * i + 2] = static_cast<std::byte>(chosen[i] >> 16 & 0xFF);
-            }
-        }
+        // The padding after the last pixel stays 0.
+        std::fill(out, row.data() + row.size(), std::byte{0});
         bmp.write_row(row);
     }
     bmp.finish();

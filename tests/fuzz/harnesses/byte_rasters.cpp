@@ -3,6 +3,7 @@
 // from the input as well.
 #include <array>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -68,7 +69,10 @@ void lines(const std::string& grid, const Raster& r) {
     const int32_t unit = file->handle().value();
     std::vector<int16_t> x(row_cells), y(row_cells), z(row_cells);
     const int32_t red = 1, green = 2, blue = 3;
-    for (const int32_t line : {1, 2, r.igr[14], r.igr[14] + 1}) {
+    // The last line and the one past it (the count may be the largest int32 already).
+    const int32_t last = r.igr[14];
+    const int32_t past = last < std::numeric_limits<int32_t>::max() ? last + 1 : last;
+    for (const int32_t line : {1, 2, last, past}) {
         int32_t ierr = 99;
         BYTRDL(&unit, r.igr.data(), r.rgr.data(), &line, &red, &green, &blue, x.data(), y.data(), z.data(), &ierr);
         check(ierr <= 0, "BYTRDL status above 0");
