@@ -36,7 +36,8 @@ test-faults: tools
 	ctest --preset faults -R test_faults
 
 # The libFuzzer harnesses (clang, ASan, UBSan), each run for FUZZ_SECONDS, side by side, from
-# seeds made from every format's sample. Inputs that broke a property land in build/fuzz/findings/.
+# seeds made from every format's sample and the kept cases. Inputs that broke a property land
+# in build/fuzz/findings/.
 # FUZZ_RUNS and FUZZ_SEED, when set, bound the runs and fix the mutations; with a fresh
 # FUZZ_CORPUS (the seeds alone) such a run repeats on any machine.
 FUZZ_SECONDS ?= 900
@@ -54,7 +55,7 @@ fuzz: tools-fuzz
 	@mkdir -p build/fuzz/findings; status=0; pids=""; \
 	for h in $(FUZZERS); do \
 	  build/fuzz/tests/fuzz_$$h $(FUZZ_LIMITS) -rss_limit_mb=2048 -timeout=30 \
-	    -artifact_prefix=build/fuzz/findings/$$h- $(FUZZ_CORPUS)/$$h >build/fuzz/$$h.log 2>&1 & pids="$$pids $$!"; \
+	    -artifact_prefix=build/fuzz/findings/$$h- $(FUZZ_CORPUS)/$$h tests/fuzz/cases/$$h >build/fuzz/$$h.log 2>&1 & pids="$$pids $$!"; \
 	done; \
 	for p in $$pids; do wait $$p || status=1; done; \
 	for h in $(FUZZERS); do echo "$$h: $$(grep -h '^Done' build/fuzz/$$h.log || echo 'stopped early')"; done; \
