@@ -18,6 +18,7 @@ namespace {
 
 constexpr int32_t shade_levels = 64;
 constexpr int32_t slope_indices = primitives::IlluminationTable::entries;
+constexpr int32_t slope_codes = 256;  // codes 0..255; 0 is a cell without slope
 
 // Shade level 0..63 of every pair of slope indices (x slow, y fast), reversed by INVCOL 2.
 std::vector<uint8_t> shade_table(const SunShading& shading, bool reversed) {
@@ -34,29 +35,46 @@ std::vector<uint8_t> shade_table(const SunShading& shading, bool reversed) {
     return table;
 }
 
-// A slope code of the file as an index 0..63; codes outside 0..255 are clamped.
-inline int32_t slope_index(int16_t code) { return std::clamp<int32_t>(code, 0, 255) / 4; }
+// The pixels are kept by colour index (slow) and a column of shade_levels + 1: the shade
+// levels, then a column for cells without data. A row past the colour indices is all such
+// cells too. So a cell's pixel is one entry, whether it has data or not.
+constexpr std::size_t pixel_columns = shade_levels + 1;
+constexpr uint8_t no_shade = shade_levels;
+constexpr std::size_t no_colour_row = colour_levels;
+
+// The column of every pair of slope codes 0..255 (x slow, y fast): the shade level of their
+// indices (code / 4), or no_shade for an x code of 0.
+std::vector<uint8_t> shade_columns(const SunShading& shading, bool reversed) {
+    const auto shades = shade_table(shading, reversed);
+    std::vector<uint8_t> columns(static_cast<std::size_t>(slope_codes * slope_codes));
+    for (int32_t x = 0; x < slope_codes; ++x) {
+        for (int32_t y = 0; y < slope_codes; ++y) {
+            columns[static_cast<std::size_t>(x * slope_codes + y)] =
+                x > 0 ? shades[static_cast<std::size_t>((x / 4) * slope_indices + y / 4)] : no_shade;
+        }
+    }
+    return columns;
+}
 
 // The entry of the host's shaded palette (1..225): 15 shade bands by 15 colour bands.
 int32_t shaded_palette_entry(int32_t colour_index, int32_t shade) {
     return 15 * truncated(shade / 64.0 * 15) + truncated(colour_index / 4096.0 * 15) + 1;
 }
 
-// The pixel of every colour index and shade level (colour index slow), each in the first
-// bytes of four so that a pixel is copied in one move (blue, green, red of a 24-bit pixel;
-// the palette entry of an 8-bit one), and last, at empty_pixel, that of a cell without data.
-constexpr std::size_t empty_pixel = static_cast<std::size_t>(colour_levels) * shade_levels;
+// Pixels in the first bytes of four, so that a pixel is copied in one move (blue, green, red
+// of a 24-bit pixel; the palette entry of an 8-bit one).
 using Pixel = std::array<std::byte, 4>;
 
 std::vector<Pixel> shaded_pixels(bool indexed) {
-    std::vector<Pixel> pixel(empty_pixel + 1);
+    const Pixel empty = indexed ? Pixel{} : Pixel{std::byte{0xFF}, std::byte{0xFF}, std::byte{0xFF}, std::byte{0}};
+    std::vector<Pixel> pixel((no_colour_row + 1) * pixel_columns, empty);
     const primitives::ColourScale colours(primitives::image_style::sun_shaded, primitives::UserColourTable{}, 1.0f);
     for (int32_t ix = 0; ix < colour_levels; ++ix) {
         const float value = to_single(ix / 4095.0);
         for (int32_t iy = 0; iy < shade_levels; ++iy) {
-            Pixel& out = pixel[static_cast<std::size_t>(ix) * shade_levels + static_cast<std::size_t>(iy)];
+            Pixel& out = pixel[static_cast<std::size_t>(ix) * pixel_columns + static_cast<std::size_t>(iy)];
             if (indexed) {
-                out[0] = static_cast<std::byte>(shaded_palette_entry(ix, iy));
+                out = {static_cast<std::byte>(shaded_palette_entry(ix, iy)), std::byte{0}, std::byte{0}, std::byte{0}};
                 continue;
             }
             const primitives::Colour c = colours(value, to_single((iy - 31.5) / 35.0));
@@ -66,14 +84,37 @@ std::vector<Pixel> shaded_pixels(bool indexed) {
                    static_cast<std::byte>(rgb.red & 0xFF), std::byte{0}};
         }
     }
-    pixel[empty_pixel] = indexed ? Pixel{} : Pixel{std::byte{0xFF}, std::byte{0xFF}, std::byte{0xFF}, std::byte{0}};
     return pixel;
 }
 
-// The colour index slots of a row of values.
-ZORADID_WIDE_VECTORS void quotient_slots(const ColourIndexScale& scale, const float* __restrict__ values,
+// The first pixel of the row of each colour index slot, and last, at empty_slot, of the row of
+// cells without data.
+constexpr std::size_t empty_slot = ColourIndexScale::slots;
+
+std::vector<int32_t> slot_rows(const ColourIndexScale& scale) {
+    std::vector<int32_t> rows(empty_slot + 1);
+    for (int32_t s = 0; s < ColourIndexScale::slots; ++s)
+        rows[static_cast<std::size_t>(s)] = scale.index_of_slot(s) * static_cast<int32_t>(pixel_columns);
+    rows[empty_slot] = static_cast<int32_t>(no_colour_row * pixel_columns);
+    return rows;
+}
+
+// The colour index slots of a row of values; a value without data (not above the null, NaN
+// included) takes empty_slot.
+ZORADID_WIDE_VECTORS void quotient_slots(const ColourIndexScale& scale, float null, const float* __restrict__ values,
                                          int32_t* __restrict__ slots, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) slots[i] = scale.slot_by_quotient(values[i]);
+    constexpr auto empty = static_cast<int32_t>(empty_slot);
+    for (std::size_t i = 0; i < count; ++i) {
+        const int32_t slot = scale.slot_by_quotient(values[i]);
+        slots[i] = values[i] > null ? slot : empty;
+    }
+}
+
+// Whether every code of a row lies in 0..255, as those of a derivative file do.
+ZORADID_WIDE_VECTORS bool codes_in_range(const int16_t* __restrict__ codes, std::size_t count) {
+    uint16_t outside = 0;
+    for (std::size_t i = 0; i < count; ++i) outside |= static_cast<uint16_t>(codes[i]) & 0xFF00u;
+    return outside == 0;
 }
 
 }  // namespace
@@ -98,9 +139,9 @@ void GRDSUN2BMP(const RenderNames& names, const GridIntegers& igr, const GridRea
     const bool reversed = inverse == 2;
     const ColourIndexScale scale(shaded_stretch, rgr.display_min, rgr.display_max, shaded_stretch.mode(stretch.mode),
                                  reversed, stretch.table);
-    const auto shades = shade_table(shading, reversed);
-
+    const auto shade_column = shade_columns(shading, reversed);
     const auto pixel = shaded_pixels(indexed);
+    const auto slot_row = slot_rows(scale);
 
     BmpWriter bmp(trimmed_name(names.bitmap), layout, indexed ? palette.entries() : std::vector<Rgb>{});
     const bool north_first = grid.north_first();
@@ -109,6 +150,7 @@ void GRDSUN2BMP(const RenderNames& names, const GridIntegers& igr, const GridRea
     const float null = rgr.file_null;
     const auto count = static_cast<std::size_t>(columns);
     std::vector<int32_t> slots(count);
+    std::vector<int16_t> clamped(2 * count);  // the codes of a row with any outside 0..255
     // One spare byte: each pixel is written with four, the next pixel covering the fourth.
     const std::size_t pixel_bytes = indexed ? 1 : 3;
     std::vector<std::byte> row(layout.row_stride() + 4, std::byte{0});
@@ -116,18 +158,21 @@ void GRDSUN2BMP(const RenderNames& names, const GridIntegers& igr, const GridRea
         const int32_t stored = north_first ? j : rows - j + 1;
         const float* __restrict__ values = grid_rows.record(stored).data();
         const int16_t* __restrict__ xs = codes.record(stored).data();
+        if (!codes_in_range(xs, 2 * count)) {
+            for (std::size_t i = 0; i < 2 * count; ++i) clamped[i] = std::clamp<int16_t>(xs[i], 0, slope_codes - 1);
+            xs = clamped.data();
+        }
         const int16_t* __restrict__ ys = xs + count;
-        quotient_slots(scale, values, slots.data(), count);
+        quotient_slots(scale, null, values, slots.data(), count);
         const int32_t* __restrict__ slot = slots.data();
-        const uint8_t* __restrict__ shade = shades.data();
+        const int32_t* __restrict__ first_pixel = slot_row.data();
+        const uint8_t* __restrict__ column = shade_column.data();
+        const Pixel* __restrict__ pixels = pixel.data();
         std::byte* __restrict__ out = row.data();
         for (std::size_t i = 0; i < count; ++i, out += pixel_bytes) {
-            const bool data = (xs[i] > 0) & (values[i] > null);
-            const auto iy = shade[static_cast<std::size_t>(slope_index(xs[i])) * slope_indices +
-                                  static_cast<std::size_t>(slope_index(ys[i]))];
-            const std::size_t at =
-                static_cast<std::size_t>(scale.index_of_slot(slot[i])) * shade_levels + static_cast<std::size_t>(iy);
-            std::memcpy(out, pixel[data ? at : empty_pixel].data(), 4);
+            const auto pair = static_cast<std::size_t>(xs[i]) * slope_codes + static_cast<std::size_t>(ys[i]);
+            const auto at = static_cast<std::size_t>(first_pixel[slot[i]]) + column[pair];
+            std::memcpy(out, pixels[at].data(), 4);
         }
         // The padding after the last pixel stays 0.
         std::fill(out, row.data() + row.size(), std::byte{0});
