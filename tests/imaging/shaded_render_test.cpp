@@ -136,6 +136,16 @@ TEST(GrdSun2Bmp, CellsWithoutSlopeAreWhiteAndHeaderlessFilesReadFromTheStart) {
     ASSERT_EQ(nulls.run(), 0);
     EXPECT_EQ(Bitmap(nulls.bmp).rgb(1, 1), white);
 
+    // Codes outside 0..255 shade as the nearest of 0..255; a negative x code has no slope.
+    for (const auto& [x, y, clamped_x, clamped_y] : std::vector<std::array<int16_t, 4>>{
+             {300, -7, 255, 0}, {32767, 256, 255, 255}, {200, -32768, 200, 0}, {-5, 129, 0, 129}}) {
+        Shaded outside{grid, codes_file(dir, "o.drv", 3, 2, x, y, true), dir.file("o.bmp"), d};
+        Shaded inside{grid, codes_file(dir, "i.drv", 3, 2, clamped_x, clamped_y, true), dir.file("i.bmp"), d};
+        ASSERT_EQ(outside.run(), 0);
+        ASSERT_EQ(inside.run(), 0);
+        EXPECT_EQ(Bitmap(outside.bmp).bytes, Bitmap(inside.bmp).bytes) << x << " " << y;
+    }
+
     // The derivative file of a grid without slopes is its header alone: all white, no failure.
     std::vector<unsigned char> header(512, 0);
     header[0] = 2;
