@@ -1,8 +1,10 @@
 // File faults in the output engine and the Geosoft grid writers.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "faults/fault_sweep.hpp"
@@ -30,12 +32,17 @@ void write_derivative(const TempDir& dir) {
 }
 
 // GRDWRG exporting the grid in output format `format`; with `intensity` 2 the derivative file
-// gives the intensities too.
+// gives the intensities too, with 1 it gives them alone and no grid file is named or made.
 FaultCase export_case(const std::string& what, int32_t format, int32_t intensity = 0) {
     auto grid = std::make_shared<NativeGrid>();
+    const bool values = intensity != 1;
     return {"GRDWRG " + what,
-            [grid](const TempDir& dir) {
+            [grid, values](const TempDir& dir) {
                 *grid = make_native_grid(dir, "in.grd", columns, rows, 500000, 7000000, 25, value_at);
+                if (!values) {
+                    std::filesystem::remove(grid->name);
+                    grid->name.clear();
+                }
                 write_derivative(dir);
             },
             [grid, format, intensity](const TempDir& dir) {
@@ -51,7 +58,34 @@ FaultCase export_case(const std::string& what, int32_t format, int32_t intensity
                 const int32_t status = call.run();
                 return CallResult{status, bytes_of(call.image_handle, call.deriv_handle, call.colour_rgb)};
             },
-            {"in.grd", "in.drv"}};
+            values ? std::vector<std::string>{"in.grd", "in.drv"} : std::vector<std::string>{"in.drv"}};
+}
+
+// GRDWRG draping a second grid over the first (image style 6), both read in each row, with
+// the intensities of both after the values.
+FaultCase two_grid_case() {
+    auto grids = std::make_shared<std::array<NativeGrid, 2>>();
+    return {"GRDWRG two grids draped and intensities",
+            [grids](const TempDir& dir) {
+                (*grids)[0] = make_native_grid(dir, "in.grd", columns, rows, 500000, 7000000, 25, value_at);
+                (*grids)[1] = make_native_grid(
+                    dir, "top.grd", columns, rows, 500000, 7000000, 25,
+                    [](int32_t i, int32_t j) { return i == j ? null_value : 3.0f * static_cast<float>(i); });
+                write_derivative(dir);
+            },
+            [grids](const TempDir& dir) {
+                ExportCall call;
+                call.output = dir.file("out");
+                call.format = 2;
+                call.intensity = 2;
+                call.style = 6;
+                call.use(1, (*grids)[0], dir.file("in.drv"));
+                call.use(2, (*grids)[1], dir.file("in.drv"));
+                call.window_of((*grids)[0]);
+                const int32_t status = call.run();
+                return CallResult{status, bytes_of(call.image_handle, call.deriv_handle)};
+            },
+            {"in.grd", "top.grd", "in.drv"}};
 }
 
 std::vector<float> grid_values() {
@@ -165,7 +199,13 @@ std::vector<FaultCase> writing_cases() {
         export_case("BMP companions", 11),
         export_case("VRML scene", 12),
         export_case("Geosoft grid and intensities", 2, 2),
+        export_case("ER Mapper and intensities", 1, 2),
+        export_case("Geosoft intensities only", 2, 1),
+        export_case("ER Mapper intensities only", 1, 1),
+        export_case("XYZ intensities only", 10, 1),
+        export_case("VRML intensities only", 12, 1),
     };
+    cases.push_back(two_grid_case());
     for (auto& c : geosoft_cases()) cases.push_back(std::move(c));
     return cases;
 }
