@@ -819,8 +819,9 @@ void ZORADID_CALL IMG2BMP(const int32_t* IMGSTY, const int32_t* INTERSECTDRAPE, 
  *              null value are read. A node equal to the null value, NaN or infinite holds no data.
  *   CFILE  in  name of the contour file to create (an existing one is replaced).
  *   NL     in  number of levels.
- *   CLVL   in  NL levels in ascending order. A level above the data ends the list; a level
- *              below CLVL(1) - 0.1 |CLVL(1)| - 1 or below the data is passed over.
+ *   CLVL   in  NL levels in ascending order. A level above the data range (widened by a
+ *              hundredth of itself and 0.001) ends the list; a level at or below
+ *              CLVL(1) - 0.1 |CLVL(1)| - 1, below that range, or NaN is passed over.
  * Contour file: framed little-endian records (32-bit length, payload, same length). A header
  * record (line counter 0, point count 0, label size 0, 10 blanks) and a view record
  * (RGFMT(1..4)); per line a line header record (counter, point count n, label size, the

@@ -24,6 +24,8 @@ TEST(ContourDriver, LevelsAreTracedAscendingFromTheFirst) {
         std::vector<float> levels;
         std::vector<std::string> traced;
     };
+    // The data range 0 .. 25 widened by a hundredth of itself and a thousandth.
+    const float widened_top = 25.0f + 0.01f * 25.0f + 0.001f;
     const Case cases[] = {
         {25, {}, {}},
         {25, {30, 40}, {}},
@@ -31,6 +33,8 @@ TEST(ContourDriver, LevelsAreTracedAscendingFromTheFirst) {
         {200, {100, 50}, {"  100.0000"}},              // 50 is below 100 - 10 - 1
         {25, {10, 10}, {"   10.0000", "   10.0000"}},  // traced twice
         {25, {-5, 0.5f, 24.5f}, {"    0.5000", "   24.5000"}},
+        // Neither a NaN nor the top of the range ends the list.
+        {25, {5, std::numeric_limits<float>::quiet_NaN(), widened_top, 10}, {"    5.0000", "   10.0000"}},
         {25, {std::numeric_limits<float>::quiet_NaN(), 5}, {}},  // NaN first: nothing passes its bound
     };
     for (const Case& c : cases) {
