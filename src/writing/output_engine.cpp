@@ -171,7 +171,8 @@ ExportResult GRDWRG(const ExportRequest& request, const ExportInputs& inputs, Sc
     require(chosen.has_value());
     const OutputFormat format = *chosen;
     const std::string_view stem = output_stem(request.output_name);
-    require(stem.size() > leaf_start(stem));  // a name with nothing before its extension
+    const std::string_view named = without_trailing_blanks(stem);
+    require(named.size() > leaf_start(named));  // a name with nothing before its extension
 
     const std::vector<Pass> passes = passes_of(request, stem);
     HeaderRequest header = header_request(request, inputs, format);

@@ -1,6 +1,7 @@
 // What the engine refuses, how it names its files, and where it takes rows and columns.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "export_fixture.hpp"
@@ -59,6 +60,7 @@ TEST_F(ExportRules, ImpossibleOutputsMakeNoFile) {
     const std::vector<Case> cases = {
         {"blank name", 2, 33, 6, 10, "   ", -1},
         {"extension only", 2, 33, 6, 10, dir.file(".grd"), -1},
+        {"blanks before the extension", 2, 33, 6, 10, dir.file("   .grd"), -1},
         {"code 0", 0, 33, 6, 10, out, -1},
         {"code 13", 13, 33, 6, 10, out, -1},
         {"ER Mapper zone 0", 1, 0, 6, 10, out, -1001},
@@ -79,6 +81,39 @@ TEST_F(ExportRules, ImpossibleOutputsMakeNoFile) {
         EXPECT_EQ(files_in_dir(), 1u) << c.what;  // the input alone
         EXPECT_EQ(call.image_handle[1], 0) << c.what;
     }
+}
+
+TEST_F(ExportRules, BlanksThatEndTheStemBelongToNoFileName) {
+    struct Case {
+        int32_t format;
+        std::vector<std::string> files;
+    };
+    const std::vector<Case> cases = {
+        {2, {"out.grd"}},
+        {1, {"out.ers", "out"}},
+        {5, {"out.hdr", "out.tab", "out.bil"}},
+        {12, {"out."}},
+    };
+    for (const Case& c : cases) {
+        TempDir out_dir;
+        call.format = c.format;
+        call.output = out_dir.file("out  .dat");
+        ASSERT_EQ(call.run(), 0) << c.format;
+        std::vector<std::string> made;
+        for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(out_dir.file(""))))
+            made.push_back(entry.path().filename().string());
+        std::sort(made.begin(), made.end());
+        std::vector<std::string> expected = c.files;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(made, expected) << c.format;
+    }
+    // The .tab names the data file by the same stem.
+    TempDir out_dir;
+    call.format = 5;
+    call.output = out_dir.file("out  .dat");
+    ASSERT_EQ(call.run(), 0);
+    EXPECT_NE(TempDir::read(out_dir.file("out.tab")).find("  File \"" + out_dir.file("out.bil") + "\"\r\n"),
+              std::string::npos);
 }
 
 TEST_F(ExportRules, AnOutputThatIsAnInputIsRefused) {
