@@ -67,18 +67,21 @@ inline std::vector<Seed> byte_raster_seeds() {
     return seeds;
 }
 
-// A contour file of a cone, traced into `folder`, with two polygons and modes before it.
+// Contour mask inputs: a contour file of a cone traced into `folder`, given as it is with two
+// polygons of float vertices, and cone grids for CONTGRID to trace, with byte vertices, on each
+// route (as traced, patched, cut short) and with the modes and options that matter.
 inline std::vector<Seed> contour_mask_seeds(const std::filesystem::path& folder) {
     constexpr int32_t n = 12;
+    const auto cone = [](int32_t c, int32_t r) {
+        return 50.0f - static_cast<float>((c - 6.5) * (c - 6.5) + (r - 6.5) * (r - 6.5));
+    };
     const std::string grid = (folder / "cone.grd").string(), lines = (folder / "cone.cnt").string();
     {
         reading::NativeGridWriter writer(grid, {n, n, 10, 10, 100, 500});
         reading::GridStatistics statistics;
         std::vector<float> row(n);
         for (int32_t r = 1; r <= n; ++r) {
-            for (int32_t c = 1; c <= n; ++c)
-                row[static_cast<std::size_t>(c - 1)] =
-                    50.0f - static_cast<float>((c - 6.5) * (c - 6.5) + (r - 6.5) * (r - 6.5));
+            for (int32_t c = 1; c <= n; ++c) row[static_cast<std::size_t>(c - 1)] = cone(c, r);
             writer.write_row(r, row);
             statistics.add(row);
         }
@@ -96,17 +99,47 @@ inline std::vector<Seed> contour_mask_seeds(const std::filesystem::path& folder)
     std::ifstream in(lines, std::ios::binary);
     const std::string contours{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 
+    enum : uint8_t { raw = 0, traced = 1 << 3, patched = 2 << 3, cut = 3 << 3, float_vertices = 1 << 5 };
     std::vector<Seed> seeds;
     const std::vector<std::vector<float>> polygons{{150, 480, 250, 480, 250, 620, 150, 620},
                                                    {100, 500, 210, 500, 155, 610}};
     for (std::size_t p = 0; p < polygons.size(); ++p) {
         const auto vertices = static_cast<uint8_t>(polygons[p].size() / 2);
         for (const int mode : {1, 2}) {
-            std::string input(1, static_cast<char>(mode | ((vertices - 3) << 2)));
+            std::string input{static_cast<char>(raw | float_vertices | mode), static_cast<char>(vertices - 3)};
             input.append(reinterpret_cast<const char*>(polygons[p].data()), polygons[p].size() * sizeof(float));
             seeds.emplace_back("cone-" + std::to_string(p) + "-" + std::to_string(mode), input + contours);
         }
     }
+
+    // A cone of bytes with a null node, its levels, a square and a star over its window.
+    const auto grid_bytes = [&](uint8_t magnify_code, uint8_t null_kind) {
+        std::string bytes{char{n - 2}, char{n - 2}, static_cast<char>(magnify_code), char{6},
+                          char{39},    char{39},    static_cast<char>(null_kind)};
+        for (const int level : {20, 60, 100, 140, 180, 200}) bytes.push_back(static_cast<char>(level));
+        for (int32_t r = 1; r <= n; ++r)
+            for (int32_t col = 1; col <= n; ++col)
+                bytes.push_back(r == 3 && col == 9 ? '\xff'
+                                                   : static_cast<char>(static_cast<int>(2 * cone(col, r) + 60)));
+        return bytes;
+    };
+    const std::string square{'\x80', '\x20', '\xe0', '\x20', '\xe0', '\xe0', '\x80', '\xe0'};
+    const std::string star{'\x80', '\x10', '\x98', '\x68', '\xf0', '\x70', '\xa8', '\xa0', '\xc0', '\xf0',
+                           '\x80', '\xc0', '\x40', '\xf0', '\x58', '\xa0', '\x10', '\x70', '\x68', '\x68'};
+    const auto byte_seed = [&](const std::string& name, int flags, const std::string& polygon, uint8_t magnify_code,
+                               uint8_t null_kind, const std::string& tail) {
+        std::string input{static_cast<char>(flags), static_cast<char>(polygon.size() / 2 - 3)};
+        seeds.emplace_back(name, input + polygon + grid_bytes(magnify_code, null_kind) + tail);
+    };
+    for (const int mode : {0, 1, 2}) {
+        byte_seed("traced-square-" + std::to_string(mode), traced | mode, square, 0, 0, "");
+        byte_seed("traced-star-" + std::to_string(mode), traced | mode | 4, star, 0, 0, "");
+    }
+    // Long lines, cut into several point records, under a tolerance of five cells.
+    byte_seed("traced-long-lines", traced | 1 | 0xc0, star, 15, 0, "");  // twelve times
+    byte_seed("traced-nan-null", traced | 2 | 0x80, square, 11, 2, "");  // three times
+    byte_seed("patched-count", patched | 1, square, 1, 0, std::string{'\x5a', '\0', '\x7f', '\x3b', '\0', '\x80'});
+    byte_seed("cut-in-points", cut | 2, star, 8, 0, std::string{'\x00', '\x02'});
     return seeds;
 }
 
