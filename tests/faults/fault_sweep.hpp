@@ -21,6 +21,7 @@
 #include "platform/fault_seam.hpp"
 #include "support/file_watch.hpp"
 #include "support/temp_dir.hpp"
+#include "support/working_folder.hpp"
 
 namespace zoradid::testing {
 
@@ -87,23 +88,6 @@ inline void empty_folder(const TempDir& dir) {
 }
 
 }  // namespace fault_sweep_detail
-
-// Runs the current folder's work (CONTGRID's log) in the case's folder, then goes back.
-class WorkingFolder {
-public:
-    explicit WorkingFolder(const std::filesystem::path& folder) : previous_(std::filesystem::current_path()) {
-        std::filesystem::current_path(folder);
-    }
-    ~WorkingFolder() {
-        std::error_code ignored;
-        std::filesystem::current_path(previous_, ignored);
-    }
-    WorkingFolder(const WorkingFolder&) = delete;
-    WorkingFolder& operator=(const WorkingFolder&) = delete;
-
-private:
-    std::filesystem::path previous_;
-};
 
 // Runs the sweep of one case; returns the number of file calls of the undisturbed call.
 inline int64_t run_fault_sweep(const FaultCase& c) {

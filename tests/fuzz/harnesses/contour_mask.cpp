@@ -25,6 +25,7 @@
 
 #include "fuzz/harnesses/harnesses.hpp"
 #include "fuzz/harnesses/scratch.hpp"
+#include "support/working_folder.hpp"
 #include "zoradid32/zoradid32.h"
 
 namespace zoradid::fuzzing {
@@ -131,23 +132,6 @@ TracedGrid grid_of(Bytes& in) {
     return g;
 }
 
-// Runs the current folder's work (CONTGRID's progress log) in the scratch folder.
-class WorkingFolder {
-public:
-    explicit WorkingFolder(const std::filesystem::path& folder) : previous_(std::filesystem::current_path()) {
-        std::filesystem::current_path(folder);
-    }
-    ~WorkingFolder() {
-        std::error_code ignored;
-        std::filesystem::current_path(previous_, ignored);
-    }
-    WorkingFolder(const WorkingFolder&) = delete;
-    WorkingFolder& operator=(const WorkingFolder&) = delete;
-
-private:
-    std::filesystem::path previous_;
-};
-
 int32_t trace(const Scratch& scratch, const TracedGrid& g, const std::string& to) {
     std::string bytes(512, '\0');
     bytes.append(reinterpret_cast<const char*>(g.nodes.data()), g.nodes.size() * sizeof(float));
@@ -163,7 +147,7 @@ int32_t trace(const Scratch& scratch, const TracedGrid& g, const std::string& to
     const auto count = static_cast<int32_t>(g.levels.size());
     int32_t status = 0;
     {
-        const WorkingFolder folder(std::filesystem::path(scratch.file("")));
+        const testing::WorkingFolder folder(std::filesystem::path(scratch.file("")));
         status =
             CONTGRID(in.data(), length(in), igr.data(), rgr.data(), out.data(), length(out), &count, g.levels.data());
     }
