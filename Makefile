@@ -54,8 +54,9 @@ fuzz: tools-fuzz
 	build/fuzz/tests/fuzz_seeds $(FUZZ_CORPUS) >/dev/null
 	@mkdir -p build/fuzz/findings; status=0; pids=""; \
 	for h in $(FUZZERS); do \
+	  kept=tests/fuzz/cases/$$h; [ -d $$kept ] || kept=; \
 	  build/fuzz/tests/fuzz_$$h $(FUZZ_LIMITS) -rss_limit_mb=2048 -timeout=30 \
-	    -artifact_prefix=build/fuzz/findings/$$h- $(FUZZ_CORPUS)/$$h tests/fuzz/cases/$$h >build/fuzz/$$h.log 2>&1 & pids="$$pids $$!"; \
+	    -artifact_prefix=build/fuzz/findings/$$h- $(FUZZ_CORPUS)/$$h $$kept >build/fuzz/$$h.log 2>&1 & pids="$$pids $$!"; \
 	done; \
 	for p in $$pids; do wait $$p || status=1; done; \
 	for h in $(FUZZERS); do echo "$$h: $$(grep -h '^Done' build/fuzz/$$h.log || echo 'stopped early')"; done; \
