@@ -92,7 +92,11 @@ TEST_F(ExportRules, BlanksThatEndTheStemBelongToNoFileName) {
         {2, {"out.grd"}},
         {1, {"out.ers", "out"}},
         {5, {"out.hdr", "out.tab", "out.bil"}},
+#if defined(_WIN32)
+        {12, {"out"}},  // Windows drops the dot that ends a file name
+#else
         {12, {"out."}},
+#endif
     };
     for (const Case& c : cases) {
         TempDir out_dir;
