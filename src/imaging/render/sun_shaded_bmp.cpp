@@ -47,11 +47,11 @@ constexpr std::size_t no_colour_row = colour_levels;
 std::vector<uint8_t> shade_columns(const SunShading& shading, bool reversed) {
     const auto shades = shade_table(shading, reversed);
     std::vector<uint8_t> columns(static_cast<std::size_t>(slope_codes * slope_codes));
-    for (int32_t x = 0; x < slope_codes; ++x) {
-        for (int32_t y = 0; y < slope_codes; ++y) {
-            columns[static_cast<std::size_t>(x * slope_codes + y)] =
-                x > 0 ? shades[static_cast<std::size_t>((x / 4) * slope_indices + y / 4)] : no_shade;
-        }
+    constexpr auto codes = static_cast<std::size_t>(slope_codes);
+    constexpr auto indices = static_cast<std::size_t>(slope_indices);
+    for (std::size_t x = 0; x < codes; ++x) {
+        for (std::size_t y = 0; y < codes; ++y)
+            columns[x * codes + y] = x > 0 ? shades[(x / 4) * indices + y / 4] : no_shade;
     }
     return columns;
 }
