@@ -5,6 +5,8 @@
 #include <span>
 #include <string_view>
 
+#include "reading/text/toolkit.hpp"
+
 namespace zoradid::exports {
 
 // A text argument as passed: its address and length (negative lengths count as 0).
@@ -20,9 +22,7 @@ inline std::span<char> writable_text(char* chars, int32_t length) {
 
 // A name: the text up to its last non-blank character.
 inline std::string_view file_name(const char* chars, int32_t length) {
-    const std::string_view all = text(chars, length);
-    const auto last = all.find_last_not_of(' ');
-    return last == std::string_view::npos ? std::string_view{} : all.substr(0, last + 1);
+    return reading::without_trailing_blanks(text(chars, length));
 }
 
 // A name that ends at its first NUL, or at its last non-blank character when it has none.
@@ -30,8 +30,7 @@ inline std::string_view file_name_to_nul(const char* chars, int32_t length) {
     std::string_view all = text(chars, length);
     const auto nul = all.find('\0');
     if (nul != std::string_view::npos) return all.substr(0, nul);
-    const auto last = all.find_last_not_of(' ');
-    return last == std::string_view::npos ? std::string_view{} : all.substr(0, last + 1);
+    return reading::without_trailing_blanks(all);
 }
 
 }  // namespace zoradid::exports

@@ -18,9 +18,7 @@ namespace {
 // The output name ends at its first NUL and its last non-blank character.
 std::string_view output_name(const char* chars, int32_t length) {
     std::string_view name = text(chars, length);
-    name = name.substr(0, name.find('\0'));
-    const auto last = name.find_last_not_of(' ');
-    return last == std::string_view::npos ? std::string_view{} : name.substr(0, last + 1);
+    return reading::without_trailing_blanks(name.substr(0, name.find('\0')));
 }
 
 template <class Value>

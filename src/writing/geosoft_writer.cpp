@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "reading/text/toolkit.hpp"
 #include "writing/geosoft_header.hpp"
 #include "writing/header_writer.hpp"
 #include "zoradid32/conversions.hpp"
@@ -233,8 +234,7 @@ std::string geosoft_file_name(std::string_view text) {
     const auto nul = text.find('\0');
     if (nul != std::string_view::npos && nul >= 1) return std::string(text.substr(0, nul));
     if (nul == 0) text = {};
-    const auto last = text.find_last_not_of(' ');
-    const std::string_view name = last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
+    const std::string_view name = reading::without_trailing_blanks(text);
     if (name.size() <= 1) return "outfile.grd";
     return std::string(name);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "reading/text/toolkit.hpp"
 #include "writing/number_text.hpp"
 #include "zoradid32/descriptor.hpp"
 #include "zoradid32/failure.hpp"
@@ -50,7 +51,7 @@ void check_output(const HeaderRequest& request) {
 }
 
 std::vector<std::string> output_names(const HeaderRequest& request, std::string_view name) {
-    name = without_trailing_blanks(name);
+    name = reading::without_trailing_blanks(name);
     if (request.format == OutputFormat::er_mapper) return {ers_name(name), std::string(name)};
     if (traits(request.format).image) return raster_file_names(name, request);
     return {completed_name(name, request.format)};
@@ -84,7 +85,7 @@ std::string header_null_text(float z_null, int32_t width, int32_t decimals) {
 
 HeaderResult write_grid_header(OutputFiles& files, std::string_view name, const HeaderRequest& request) {
     // The files of a pass are named without the blanks that end the name.
-    name = without_trailing_blanks(name);
+    name = reading::without_trailing_blanks(name);
     HeaderResult result;
     result.z_null = request.format == OutputFormat::geosoft ? null_value : request.z_null;
     HeaderRequest effective = request;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "reading/native_grid.hpp"
+#include "reading/text/toolkit.hpp"
 #include "writing/geosoft_header.hpp"
 #include "writing/row_encoder.hpp"
 #include "zoradid32/byte_view.hpp"
@@ -171,7 +172,7 @@ ExportResult GRDWRG(const ExportRequest& request, const ExportInputs& inputs, Sc
     require(chosen.has_value());
     const OutputFormat format = *chosen;
     const std::string_view stem = output_stem(request.output_name);
-    const std::string_view named = without_trailing_blanks(stem);
+    const std::string_view named = reading::without_trailing_blanks(stem);
     require(named.size() > leaf_start(named));  // a name with nothing before its extension
 
     const std::vector<Pass> passes = passes_of(request, stem);

@@ -43,11 +43,6 @@ std::string_view output_stem(std::string_view name) {
 
 bool has_extension(std::string_view name) { return name.find('.', leaf_start(name)) != std::string_view::npos; }
 
-std::string_view without_trailing_blanks(std::string_view name) {
-    const auto last = name.find_last_not_of(' ');
-    return last == std::string_view::npos ? std::string_view{} : name.substr(0, last + 1);
-}
-
 std::string completed_name(std::string_view name, OutputFormat format) {
     std::string out(name);
     if (name.find(temporary_marker) != std::string_view::npos || has_extension(name)) return out;

@@ -50,9 +50,6 @@ std::string_view output_stem(std::string_view name);
 // Whether the last part of the name holds a ".".
 bool has_extension(std::string_view name);
 
-// The name up to its last non-blank character: blanks that end a name belong to no file.
-std::string_view without_trailing_blanks(std::string_view name);
-
 // Marker of the host's temporary files: such names are used as given.
 inline constexpr std::string_view temporary_marker = "~QN";
 

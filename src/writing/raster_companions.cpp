@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "reading/text/toolkit.hpp"
 #include "writing/header_writer.hpp"
 #include "writing/number_text.hpp"
 #include "zoradid32/failure.hpp"
@@ -128,8 +129,7 @@ void write_table_file(platform::BufferedWriter& out, std::string_view stem, cons
     put_line(out, "  (" + east + "," + north + ") (" + pixel_count_text(w.nx) + ",0) Label \"Pt 2\",");
     put_line(out, "  (" + west + "," + south + ") (0," + pixel_count_text(w.ny) + ") Label \"Pt 3\"");
     // The caller's projection clause, as given, with its own line ends.
-    const auto last = request.projection.find_last_not_of(' ');
-    if (last != std::string_view::npos) out.put(request.projection.substr(0, last + 1));
+    out.put(reading::without_trailing_blanks(request.projection));
     put_line(out, "  Units \"m\"");
 }
 

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "reading/text/toolkit.hpp"
 #include "writing/header_writer.hpp"
 #include "writing/number_text.hpp"
 #include "writing/palette_index.hpp"
@@ -38,8 +39,7 @@ struct Viewpoint {
 
 // Writes a line up to its last non-blank character.
 void trimmed_line(platform::BufferedWriter& out, std::string_view text) {
-    const auto last = text.find_last_not_of(' ');
-    put_line(out, last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1));
+    put_line(out, reading::without_trailing_blanks(text));
 }
 
 void blanks_line(platform::BufferedWriter& out, int blanks, std::string_view text) {
@@ -51,8 +51,7 @@ void blanks_line(platform::BufferedWriter& out, int blanks, std::string_view tex
 
 void write_vrml_head(platform::BufferedWriter& out, const HeaderRequest& request, std::string_view name) {
     const OutputGeometry& w = request.window;
-    const auto last = name.find_last_not_of(' ');
-    const std::string title = escaped(last == std::string_view::npos ? std::string_view{} : name.substr(0, last + 1));
+    const std::string title = escaped(reading::without_trailing_blanks(name));
     put_line(out, "#VRML V2.0 utf8");
     put_line(out, " ");
     put_line(out, "WorldInfo {");

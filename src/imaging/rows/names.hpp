@@ -3,15 +3,13 @@
 
 #include <string_view>
 
+#include "reading/text/toolkit.hpp"
 #include "zoradid32/failure.hpp"
 
 namespace zoradid::imaging {
 
 // The text up to its last non-blank character.
-inline std::string_view trimmed_name(std::string_view text) {
-    const auto last = text.find_last_not_of(' ');
-    return last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
-}
+inline std::string_view trimmed_name(std::string_view text) { return reading::without_trailing_blanks(text); }
 
 // An input name: refused with -1 when the text is blank or begins with a NUL.
 inline std::string_view required_name(std::string_view text) {

@@ -37,11 +37,6 @@ std::string value_text(std::string_view line, std::string_view keyword) {
     return rest;
 }
 
-std::string_view without_trailing_blanks(std::string_view text) {
-    const auto last = text.find_last_not_of(' ');
-    return last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
-}
-
 // Datum and projection: a quoted text without its closing quote, else the value text.
 std::string name_value(std::string_view line, std::string_view keyword) {
     const auto quote = line.find('"');

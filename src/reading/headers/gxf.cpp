@@ -10,6 +10,7 @@
 #include "reading/headers/header_lines.hpp"
 #include "reading/headers/header_parser.hpp"
 #include "reading/headers/header_status.hpp"
+#include "reading/text/toolkit.hpp"
 
 namespace zoradid::reading::headers {
 namespace {
@@ -163,7 +164,7 @@ void parse(HeaderContext<Real>& context) {
         if (entry->keyword == Keyword::grid) break;
         if (!line.read(handle)) fail(entry->missing_value);
         std::string_view value = line.text();
-        value = value.substr(0, value.find_last_not_of(' ') + 1);
+        value = without_trailing_blanks(value);
         store_value(entry->keyword, value, context.descriptor);
     }
 

@@ -10,6 +10,7 @@
 #include "reading/headers/header_parser.hpp"
 #include "reading/headers/header_status.hpp"
 #include "reading/headers/identification.hpp"
+#include "reading/text/toolkit.hpp"
 
 namespace zoradid::reading::headers {
 namespace {
@@ -24,7 +25,7 @@ std::string_view grid_file_name(std::string_view grid, GridIntegers& ints) {
     if (const auto nul = grid.find('\0'); nul != std::string_view::npos) {
         name = grid.substr(0, nul);
     } else {
-        name = grid.substr(0, grid.find_last_not_of(' ') + 1);
+        name = without_trailing_blanks(grid);
         if (name.size() <= 1) fail(header_status::bad_name);
     }
     if (name.size() > longest_name) fail(header_status::bad_name);

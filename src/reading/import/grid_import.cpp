@@ -8,6 +8,7 @@
 #include "platform/file.hpp"
 #include "reading/import/row_source.hpp"
 #include "reading/native_grid.hpp"
+#include "reading/text/toolkit.hpp"
 #include "zoradid32/conversions.hpp"
 #include "zoradid32/failure.hpp"
 
@@ -25,9 +26,9 @@ bool blank_or_nul_first(std::string_view text) {
 std::string name_of(std::string_view text) {
     const auto nul = text.find('\0');
     if (nul != std::string_view::npos) return std::string(text.substr(0, nul));
-    const auto last = text.find_last_not_of(' ');
-    if (last == std::string_view::npos || last < 1) fail(status::failed);
-    return std::string(text.substr(0, last + 1));
+    const std::string_view name = without_trailing_blanks(text);
+    if (name.size() < 2) fail(status::failed);
+    return std::string(name);
 }
 
 // Kept nodes along one axis: first and last (from 1) and their count.

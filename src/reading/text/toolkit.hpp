@@ -11,6 +11,12 @@ namespace zoradid::reading {
 
 // Turns NULs into blanks, left-justifies, and returns the position of the last non-blank.
 int32_t FTRIM(std::span<char> text);
+// The text up to its last non-blank character: blanks that end a host's text belong to no
+// name or value.
+inline std::string_view without_trailing_blanks(std::string_view text) {
+    const auto last = text.find_last_not_of(' ');
+    return last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
+}
 // Position of the last character that is neither blank nor NUL; 0 when none.
 int32_t FTAIL(std::string_view text);
 // Upper-cases the ASCII letters a..z among the first `count` characters.
