@@ -117,6 +117,23 @@ ZORADID_WIDE_VECTORS bool codes_in_range(const int16_t* __restrict__ codes, std:
     return outside == 0;
 }
 
+// The pixels of one row from its colour index slots and its slope codes (0..255), written
+// with four bytes each at steps of `pixel_bytes`; returns the end of the last pixel.
+std::byte* shaded_row(const std::vector<int32_t>& slot_row, const std::vector<uint8_t>& shade_column,
+                      const std::vector<Pixel>& pixel, const int32_t* __restrict__ slot, const int16_t* __restrict__ xs,
+                      const int16_t* __restrict__ ys, std::size_t count, std::size_t pixel_bytes,
+                      std::byte* __restrict__ out) {
+    const int32_t* __restrict__ first_pixel = slot_row.data();
+    const uint8_t* __restrict__ column = shade_column.data();
+    const Pixel* __restrict__ pixels = pixel.data();
+    for (std::size_t i = 0; i < count; ++i, out += pixel_bytes) {
+        const auto pair = static_cast<std::size_t>(xs[i]) * slope_codes + static_cast<std::size_t>(ys[i]);
+        const auto at = static_cast<std::size_t>(first_pixel[slot[i]]) + column[pair];
+        std::memcpy(out, pixels[at].data(), 4);
+    }
+    return out;
+}
+
 }  // namespace
 
 void GRDSUN2BMP(const RenderNames& names, const GridIntegers& igr, const GridReals<float>& rgr, int32_t colour_depth,
@@ -156,24 +173,15 @@ void GRDSUN2BMP(const RenderNames& names, const GridIntegers& igr, const GridRea
     std::vector<std::byte> row(layout.row_stride() + 4, std::byte{0});
     for (int32_t j = rows; j >= 1; --j) {
         const int32_t stored = north_first ? j : rows - j + 1;
-        const float* __restrict__ values = grid_rows.record(stored).data();
-        const int16_t* __restrict__ xs = codes.record(stored).data();
+        const float* values = grid_rows.record(stored).data();
+        const int16_t* xs = codes.record(stored).data();  // the x codes, then the y codes
         if (!codes_in_range(xs, 2 * count)) {
             for (std::size_t i = 0; i < 2 * count; ++i) clamped[i] = std::clamp<int16_t>(xs[i], 0, slope_codes - 1);
             xs = clamped.data();
         }
-        const int16_t* __restrict__ ys = xs + count;
         quotient_slots(scale, null, values, slots.data(), count);
-        const int32_t* __restrict__ slot = slots.data();
-        const int32_t* __restrict__ first_pixel = slot_row.data();
-        const uint8_t* __restrict__ column = shade_column.data();
-        const Pixel* __restrict__ pixels = pixel.data();
-        std::byte* __restrict__ out = row.data();
-        for (std::size_t i = 0; i < count; ++i, out += pixel_bytes) {
-            const auto pair = static_cast<std::size_t>(xs[i]) * slope_codes + static_cast<std::size_t>(ys[i]);
-            const auto at = static_cast<std::size_t>(first_pixel[slot[i]]) + column[pair];
-            std::memcpy(out, pixels[at].data(), 4);
-        }
+        std::byte* out =
+            shaded_row(slot_row, shade_column, pixel, slots.data(), xs, xs + count, count, pixel_bytes, row.data());
         // The padding after the last pixel stays 0.
         std::fill(out, row.data() + row.size(), std::byte{0});
         bmp.write_row(row);
