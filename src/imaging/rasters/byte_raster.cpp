@@ -23,18 +23,6 @@ std::string band_file_name(std::string_view pixstr, int32_t band) {
 
 }  // namespace
 
-bool byte_raster_accepted(const GridIntegers& igr) {
-    switch (igr.format_code) {
-        case format_er_mapper:
-            return igr.value_type == 4 || igr.value_type == -4;
-        case format_esri_bil:
-        case format_esri_bip:
-            return igr.value_type <= 8;
-        default:
-            return true;
-    }
-}
-
 ByteRaster::ByteRaster(const GridIntegers& igr, std::string_view name, std::string_view pixstr,
                        std::span<const int32_t> bands, int32_t first_row, int32_t last_row)
     : width_(igr.columns) {

@@ -11,13 +11,12 @@
 #include <vector>
 
 #include "platform/file.hpp"
+#include "reading/rows/row_access.hpp"
 #include "zoradid32/descriptor.hpp"
 
 namespace zoradid::imaging {
 
-// Whether the descriptor names a raster of one byte per sample that these routines read:
-// ER Mapper only with 8-bit cells, BIL and BIP not with more than 8 bits.
-bool byte_raster_accepted(const GridIntegers& igr);
+using reading::byte_raster_accepted;
 
 // Reads stored rows (from 1, the northern) of up to four selected bands. Every band is checked
 // to lie in 1..N, and the files to hold the rows asked for, before a row buffer is allocated.

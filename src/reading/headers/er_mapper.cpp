@@ -88,7 +88,8 @@ public:
 
         const platform::Handle handle = context_.source->handle();
         handle.seek(0);
-        while (line_.read(handle)) {
+        // An empty line is no end: only the end of the file or "DatasetHeader End" is.
+        while (line_.read_any(handle)) {
             line_.clean(true);
             const std::string line(line_.text());
             if (skipping_) {
@@ -202,7 +203,7 @@ private:
 
     // The line after a BandId block's opening line holds the quoted band name.
     bool band_name_rule(platform::Handle handle) {
-        if (!line_.read(handle)) return false;
+        if (!line_.read_any(handle)) return false;
         line_.clean(true);
         const std::string line(line_.text());
         ++named_bands_;

@@ -15,9 +15,22 @@ constexpr int32_t bad_size = -2019;
 constexpr int32_t bad_cell_size = -2020;
 constexpr int32_t bad_bands = -2021;
 constexpr int32_t bad_skip = -2022;
+constexpr int32_t bad_layout = -2028;  // a layout other than BIL and BIP, such as BSQ
 constexpr std::size_t value_width = 80;  // characters after the keyword that hold the value
 
-enum class Key { columns, rows, bands, bits, skip_bytes, cell_size, x_size, y_size, upper_left_x, upper_left_y };
+enum class Key {
+    columns,
+    rows,
+    bands,
+    bits,
+    skip_bytes,
+    cell_size,
+    x_size,
+    y_size,
+    upper_left_x,
+    upper_left_y,
+    layout
+};
 
 struct KeyEntry {
     std::string_view text;
@@ -25,7 +38,7 @@ struct KeyEntry {
 };
 
 // Tried in this order; the first that begins the line's first word takes its value.
-constexpr std::array<KeyEntry, 10> keys{{
+constexpr std::array<KeyEntry, 11> keys{{
     {"NCOLS", Key::columns},
     {"NROWS", Key::rows},
     {"NBANDS", Key::bands},
@@ -36,7 +49,15 @@ constexpr std::array<KeyEntry, 10> keys{{
     {"YDIM", Key::y_size},
     {"ULXMAP", Key::upper_left_x},
     {"ULYMAP", Key::upper_left_y},
+    {"LAYOUT", Key::layout},
 }};
+
+// The grid format code that a LAYOUT value names; 0 for a layout these codes cannot read.
+int32_t layout_code(std::string_view value) {
+    if (value == "BIL") return format_esri_bil;
+    if (value == "BIP") return format_esri_bip;
+    return format_unknown;
+}
 
 // The first word of a cleaned line, and the first word of the value characters after it.
 std::pair<std::string_view, std::string_view> keyword_and_value(std::string_view text) {
@@ -89,6 +110,10 @@ void store_value(Key key, std::string_view value, Descriptor<Real>& descriptor) 
         case Key::upper_left_y:
             reals.y_max = real();
             break;
+        case Key::layout:
+            // Where it contradicts the extension, the header's own word decides.
+            ints.format_code = layout_code(value);
+            break;
     }
 }
 
@@ -110,10 +135,13 @@ void parse(HeaderContext<Real>& context) {
     const platform::Handle handle = context.source->handle();
     handle.seek(0);
     HeaderLine<256> line;
-    while (line.read(handle)) {
+    // An empty line is no end: headers are written with them between keyword groups.
+    while (line.read_any(handle)) {
         const std::string_view raw = line.text();
-        if (raw.front() == '#' || raw.front() == ';' || raw.find_first_not_of(' ') == std::string_view::npos) continue;
-        line.clean();
+        if (raw.empty() || raw.front() == '#' || raw.front() == ';' ||
+            raw.find_first_not_of(" \t") == std::string_view::npos)
+            continue;
+        line.clean(true);  // a TAB separates keyword and value as a blank does
         const auto [word, value] = keyword_and_value(line.text());
         for (const auto& entry : keys) {
             if (!word.starts_with(entry.text)) continue;
@@ -127,6 +155,7 @@ void parse(HeaderContext<Real>& context) {
     if (!(reals.cell_x > 0) || !(reals.cell_y > 0)) fail(bad_cell_size);
     if (ints.bands <= 0) fail(bad_bands);
     if (ints.data_offset < 0) fail(bad_skip);
+    if (ints.format_code == format_unknown) fail(bad_layout);
 
     // The upper-left keywords name the centre of the upper-left pixel: a node.
     reals.x_max = reals.x_min + nodes_span(ints.columns, reals.cell_x);

@@ -20,6 +20,12 @@ public:
         length_ = RDLINE(handle, text_);
         return length_ > 0;
     }
+    // Reads the next line, an empty one included: false only at the end of the file.
+    bool read_any(platform::Handle handle) {
+        const int64_t before = handle.seek(0, platform::Whence::current);
+        length_ = RDLINE(handle, text_);
+        return length_ > 0 || handle.seek(0, platform::Whence::current) != before;
+    }
     // Left-justifies (NULs and, when asked, TABs becoming blanks) and upper-cases the line.
     void clean(bool tabs_to_blanks = false) {
         if (tabs_to_blanks)

@@ -15,6 +15,7 @@ constexpr int64_t block_size = 512;
 constexpr int32_t cut_short = -1006;  // the file ends inside a header structure
 constexpr int32_t no_geo_segment = -2008;
 constexpr int32_t not_polynomial = -2009;
+constexpr int32_t wide_channels = -2010;  // channels of more than 8 bits: not a byte raster
 constexpr std::size_t channel_header_size = 1024;
 constexpr std::size_t slot_size = 32;  // segment pointer slots, 16 to a block
 constexpr std::size_t coefficient_width = 26;
@@ -26,11 +27,24 @@ enum Interleave : int32_t { by_pixel = 0, by_line = 1, by_band = 2, band_files =
 
 bool blank(std::string_view field) { return field.find_first_not_of(' ') == std::string_view::npos; }
 
-// A block number field: 0 when blank, else its first integer.
+// A number field read on its own: writers right-justify numbers, so the number may stand
+// anywhere in it, its last column included. A blank field leaves `target` as it was.
+void integer_field(std::string_view field, int32_t& target) {
+    if (!blank(field)) target = platform::parse_c_integer(field);
+}
+
+// A block number field: 0 when blank.
 int32_t block_field(std::string_view field) {
     int32_t value = 0;
-    if (!blank(field)) first_integer(field, value);
+    integer_field(field, value);
     return value;
+}
+
+// Channels of 16-bit integers or 32-bit reals: the counts after the 8-bit channels' count.
+bool has_wide_channels(std::string_view text) {
+    for (const std::size_t first : {469, 473, 477})
+        if (block_field(columns(text, first, first + 3)) > 0) return true;
+    return false;
 }
 
 int64_t block_start(int64_t block) { return (block - 1) * block_size; }
@@ -82,9 +96,9 @@ void parse(HeaderContext<Real>& context) {
     const int32_t pointer_block = block_field(columns(text, 441, 456));
     const int32_t pointer_blocks = block_field(columns(text, 457, 464));
     ints.value_type = interleave_of(columns(text, 361, 368));
-    first_integer(columns(text, 377, 384), ints.bands);
-    first_integer(columns(text, 385, 392), ints.columns);
-    first_integer(columns(text, 393, 400), ints.rows);
+    integer_field(columns(text, 377, 384), ints.bands);
+    integer_field(columns(text, 385, 392), ints.columns);
+    integer_field(columns(text, 393, 400), ints.rows);
     first_real(columns(text, 409, 424), reals.cell_x);
     first_real(columns(text, 425, 440), reals.cell_y);
 
@@ -109,6 +123,9 @@ void parse(HeaderContext<Real>& context) {
         std::ranges::fill(band_text(0), ' ');
     }
 
+    // The descriptor has no room for a sample width: a raster of wider samples is refused
+    // here, with everything read so far in place, rather than read as bytes.
+    if (has_wide_channels(text)) fail(wide_channels);
     if (pointer_block <= 0) return;
     const auto [geo_block, geo_blocks] = find_geo_segment(file, pointer_block, pointer_blocks);
     if (geo_block <= 0 || geo_blocks <= 0) fail(no_geo_segment);

@@ -223,6 +223,18 @@ private:
 
 }  // namespace
 
+bool byte_raster_accepted(const GridIntegers& igr) {
+    switch (igr.format_code) {
+        case format_er_mapper:
+            return igr.value_type == 4 || igr.value_type == -4;
+        case format_esri_bil:
+        case format_esri_bip:
+            return igr.value_type <= 8;
+        default:
+            return true;
+    }
+}
+
 void BYTRDL(platform::Handle handle, const GridIntegers& igr, int32_t line, const ByteBands& bands, int32_t& ierr) {
     ierr = status::ok;
     const int32_t code = igr.format_code;
@@ -238,7 +250,7 @@ void BYTRDL(platform::Handle handle, const GridIntegers& igr, int32_t line, cons
     // Records beyond the interface's buffer are refused, so no count sizes a large one.
     const bool one_band_records = pcidsk && (interleave == 2 || interleave == 3);
     const int64_t record_bytes = one_band_records ? n : n * band_count;
-    if (line < 1 || !known || n < 0 || band_count < 0 || record_bytes > max_record_bytes || igr.data_offset < 0 ||
+    if (line < 1 || !known || !byte_raster_accepted(igr) || n < 0 || band_count < 0 || record_bytes > max_record_bytes || igr.data_offset < 0 ||
         !fits(bands.x, bands.line_x) || !fits(bands.y, bands.line_y) || !fits(bands.z, bands.line_z) ||
         (pcidsk && interleave == 3 && static_cast<int64_t>(bands.line_x.size()) < n)) {
         ierr = status::failed;

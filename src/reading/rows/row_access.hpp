@@ -26,6 +26,9 @@ struct ByteBands {
     int32_t x, y, z;  // band numbers; one outside 1..bands leaves its output alone
     std::span<int16_t> line_x, line_y, line_z;
 };
+// Whether the descriptor names a raster of one byte per sample: ER Mapper only with 8-bit
+// cells, BIL and BIP not with more than 8 bits.
+bool byte_raster_accepted(const GridIntegers& igr);
 void BYTRDL(platform::Handle handle, const GridIntegers& igr, int32_t line, const ByteBands& bands, int32_t& ierr);
 
 }  // namespace zoradid::reading

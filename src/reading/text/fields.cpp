@@ -8,16 +8,13 @@
 namespace zoradid::reading {
 namespace {
 
-constexpr std::size_t array_columns = 255;    // the real parsers look no further
-constexpr std::size_t conversion_width = 20;  // characters of a field that are converted
+constexpr std::size_t array_columns = 255;  // the real parsers look no further
 
 constexpr bool is_separator(char c) { return c == ' ' || c == ','; }
 constexpr bool ends_field(char c) { return c == ' ' || c == ',' || c == '\0'; }
 
-std::string_view convertible(std::string_view field, std::size_t width) {
-    const auto nul = field.find('\0');
-    return field.substr(0, std::min({width, nul, field.size()}));
-}
+// A field is converted whole, up to a NUL that may stand in its last column.
+std::string_view convertible(std::string_view field) { return field.substr(0, field.find('\0')); }
 
 // Walks the fields of `line` as the array parsers do. A field must begin before column
 // `columns` (1-based) and within the line; one still running at column `columns` - 1 runs
@@ -50,7 +47,7 @@ template <class Real>
 void parse_reals(std::string_view line, std::span<Real> values, int32_t& ierr) {
     std::size_t i = 0;
     const auto found = walk_fields(line, array_columns, values.size(), [&](std::string_view field) {
-        values[i++] = static_cast<Real>(platform::parse_c_real(convertible(field, conversion_width)));
+        values[i++] = static_cast<Real>(platform::parse_c_real(convertible(field)));
     });
     if (found < values.size()) ierr = -1;
 }
@@ -64,7 +61,7 @@ void FDCDARR(std::string_view line, std::span<double> values, int32_t& ierr) { p
 void FDCIARR(std::string_view line, std::span<int32_t> values, int32_t& ierr) {
     std::size_t i = 0;
     const auto found = walk_fields(line, line.size(), values.size(), [&](std::string_view field) {
-        values[i++] = platform::parse_c_integer(convertible(field, conversion_width));
+        values[i++] = platform::parse_c_integer(convertible(field));
     });
     if (found < values.size()) ierr = -1;
 }

@@ -174,10 +174,12 @@ TEST(ErMapperHeader, TooFewKeywordsFail) {
     EXPECT_EQ(d.ints.value_type, 3);  // not yet marked big-endian
     EXPECT_EQ(d.ints.file_columns, 3);
 
-    // An empty line ends the header.
-    std::string cut = ers_header();
-    cut.insert(cut.find("\t\tNrOfLines"), "\n");
-    EXPECT_EQ(read_header<float>(dir.write("c.ers", cut)).status, -2005);
+    // An empty line ends nothing: the keywords after it count.
+    std::string spaced = ers_header();
+    spaced.insert(spaced.find("\t\tNrOfLines"), "\n\r\n");
+    const auto after_empty = read_header<float>(dir.write("c.ers", spaced));
+    EXPECT_EQ(after_empty.status, 0);
+    EXPECT_EQ(after_empty.descriptor().ints.rows, 2);
 }
 
 TEST(ErMapperHeader, BandNamesDatumAndProjection) {
@@ -265,6 +267,26 @@ TEST(ErMapperHeader, FileWrittenByGdal) {
     EXPECT_EQ(native.row(3), (std::vector<float>{9, 10, 11, -12.25f}));
     EXPECT_EQ(imported.reals.x_min, -487.5f);
     EXPECT_EQ(imported.reals.y_max, 312.5f);
+}
+
+TEST(ErMapperHeader, NumbersLongerThanTwentyCharacters) {
+    TempDir dir;
+    std::string header = ers_header();
+    header.replace(header.find("Eastings = 1000"), 15, "Eastings = 5.00000000000000000000e+05");
+    const std::string name = dir.write("long.ers", header);
+    EXPECT_EQ(read_header<double>(name).descriptor().reals.x_min, 5.0e5 + 0.5 * 10);
+    EXPECT_EQ(read_header<float>(name).descriptor().reals.x_min, 5.0e5f + 0.5f * 10);
+
+    // GDAL writes the lowest float as its null in 22 characters: below the library's null
+    // value, it becomes that (cut to 20 characters it was -3.4028).
+    if (!tool_available("gdal_translate")) GTEST_SKIP() << "gdal_translate is not available";
+    const std::string ascii = dir.write("in.asc", "ncols 2\nnrows 1\nxllcorner 0\nyllcorner 0\ncellsize 1\n1 2\n");
+    const std::string ers = dir.file("lowest.ers");
+    const std::string command =
+        "gdal_translate -q -of ERS -ot Float32 -a_nodata -3.4028234663852886e+38 " + ascii + " " + ers;
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(read_header<double>(ers).descriptor().reals.file_null, static_cast<double>(null_value));
+    EXPECT_EQ(read_header<float>(ers).descriptor().reals.file_null, null_value);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "platform/file.hpp"
 #include "reading/headers/header_call.hpp"
 #include "support/temp_dir.hpp"
 
@@ -19,7 +21,7 @@ TEST(EsriRasterHeader, UpperLeftCentreGivesTheNodes) {
     TempDir dir;
     const std::string header =
         "# written by hand\n; another comment\n   \nnrows 2\nNCOLS 3\nNBANDS 1\nXDIM 10\nYDIM 20\nULXMAP 100\n"
-        "ULYMAP 500\nLAYOUT BIL\nBANDROWBYTES 3\n";
+        "ULYMAP 500\nBANDROWBYTES 3\n";
     for (const std::string leaf : {"image.bil", "image.BIP"}) {
         const auto call = read_header<float>(raster(dir, header, leaf));
         ASSERT_EQ(call.status, 0) << leaf;
@@ -64,7 +66,8 @@ TEST(EsriRasterHeader, FailureCodes) {
     const std::vector<std::pair<std::string, int32_t>> cases{
         {"NCOLS 3\n" + rest, -2019},
         {"NCOLS=3\nNROWS 2\n" + rest, -2019},    // the value is the word after the first blank
-        {"\nNCOLS 3\nNROWS 2\n" + rest, -2019},  // an empty line ends the header
+        {"\nNCOLS 3\n\r\nNROWS 2\n\n" + rest, 0},  // empty lines end nothing
+        {"NCOLS\t3\nNROWS \t 2\n\tNBANDS\t1\nXDIM\t1\nYDIM 1\n", 0},  // a TAB parts keyword and value
         {"NCOLS 3\nNROWS 2\nNBANDS 1\nXDIM 1\n", -2020},
         {"NCOLS 3\nNROWS 2\nNBANDS 1\nCELLSIZE -1\n", -2020},
         {"NCOLS 3\nNROWS 2\nXDIM 1\nYDIM 1\n", -2021},
@@ -92,7 +95,65 @@ TEST(EsriRasterHeader, LongLinesComeInPieces) {
     EXPECT_EQ(split.descriptor().ints.rows, 2);
     // A line of exactly 256 characters leaves its end to be read as an empty line.
     const auto ended = read_header<float>(raster(dir, "NCOLS 3\nNROWS 2" + std::string(249, ' ') + "\n" + rest));
-    EXPECT_EQ(ended.status, -2020);
+    EXPECT_EQ(ended.status, 0);
+}
+
+TEST(EsriRasterHeader, LayoutDecidesTheInterleave) {
+    TempDir dir;
+    const std::string rest = "NCOLS 3\nNROWS 2\nNBANDS 2\nXDIM 1\nYDIM 1\n";
+    const struct {
+        const char* leaf;
+        std::string layout;
+        int32_t status, code;
+    } cases[] = {
+        {"a.bil", "", 0, 5},           {"a.bip", "", 0, 6},          {"a.bip", "LAYOUT BIL\n", 0, 5},
+        {"a.bil", "layout\tbip\n", 0, 6}, {"a.bil", "LAYOUT BIL\n", 0, 5}, {"a.bil", "LAYOUT BSQ\n", -2028, 0},
+        {"a.bip", "LAYOUT   bsq\n", -2028, 0},
+    };
+    for (const auto& c : cases) {
+        const auto call = read_header<float>(raster(dir, c.layout + rest, c.leaf));
+        EXPECT_EQ(call.status, c.status) << c.leaf << " " << c.layout;
+        if (c.status == 0) {
+            EXPECT_EQ(call.descriptor().ints.format_code, c.code) << c.leaf << " " << c.layout;
+        }
+    }
+}
+
+// GDAL writes only line-interleaved EHdr rasters, whatever the extension, and 16-bit samples
+// for Int16: such a raster's lines are not bytes.
+TEST(EsriRasterHeader, FilesWrittenByGdal) {
+    if (!tool_available("gdal_translate")) GTEST_SKIP() << "gdal_translate is not available";
+    TempDir dir;
+    const std::string ascii = dir.write("in.asc",
+                                        "ncols 3\nnrows 2\nxllcorner 0\nyllcorner 0\ncellsize 10\n"
+                                        "1 2 300\n4 5 6\n");
+    for (const auto& [options, leaf, bits] : {std::tuple{"-ot Byte", "bytes.bip", 8}, {"-ot Int16", "wide.bil", 16}}) {
+        const std::string command = std::string("gdal_translate -q -of EHdr ") + options + " " + ascii + " " +
+                                    dir.file(leaf) + " >/dev/null 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << leaf;
+        const auto call = read_header<float>(dir.file(leaf));
+        ASSERT_EQ(call.status, 0) << leaf;
+        const auto d = call.descriptor();
+        EXPECT_EQ(d.ints.format_code, 5) << leaf;
+        EXPECT_EQ(d.ints.value_type, bits) << leaf;
+        EXPECT_EQ(d.ints.columns, 3) << leaf;
+        EXPECT_EQ(d.reals.x_min, 5) << leaf;
+        EXPECT_EQ(d.reals.y_max, 15) << leaf;
+
+        std::vector<int16_t> x(20480, -1), y = x, z = x;
+        auto file = platform::File::open_or_fail(dir.file(leaf));
+        const int32_t handle = file.handle().value();
+        const int32_t line = 1, band = 1;
+        int32_t ierr = 99;
+        BYTRDL(&handle, call.igr.data(), call.rgr.data(), &line, &band, &band, &band, x.data(), y.data(), z.data(),
+               &ierr);
+        if (bits == 8) {
+            EXPECT_EQ(ierr, 0);
+            EXPECT_EQ((std::vector<int16_t>(x.begin(), x.begin() + 4)), (std::vector<int16_t>{1, 2, 255, -1}));
+        } else {
+            EXPECT_LT(ierr, 0) << "16-bit samples read as bytes";
+        }
+    }
 }
 
 }  // namespace
