@@ -18,6 +18,7 @@ constexpr int32_t free_line_missing = -2025;
 constexpr int32_t third_line_missing = -2026;
 constexpr int32_t bad_code_length = -2027;
 constexpr float encoded_null = -1.0e31f;  // the file null of this format
+constexpr double edge_tolerance = 0.001;  // of a cell, in the test for cell edges
 
 template <class Real>
 void parse(HeaderContext<Real>& context) {
@@ -57,8 +58,10 @@ void parse(HeaderContext<Real>& context) {
     reals.data_max = real(51, 60);
 
     // Extents one cell size per column apart are the outer cell edges; the nodes lie half a
-    // cell inside. The test looks at x only.
-    if (truncated<int32_t>((reals.x_max - reals.x_min) / reals.cell_x) == ints.columns) {
+    // cell inside. The test looks at x only, and allows a thousandth of a cell, so that an
+    // extent written in decimals reads alike at 32 and 64 bits.
+    const Real cells_across = (reals.x_max - reals.x_min) / reals.cell_x + static_cast<Real>(edge_tolerance);
+    if (truncated<int32_t>(cells_across) == ints.columns) {
         reals.x_min = reals.x_min + reals.cell_x / 2;
         reals.x_max = reals.x_max - reals.cell_x / 2;
         reals.y_min = reals.y_min + reals.cell_y / 2;

@@ -70,8 +70,10 @@ void data_range(const ByteView& header, Descriptor<Real>& descriptor) {
         high = static_cast<Real>(header.little<float>(164));
     } else if (available) {
         available = !(type != nullptr && low_integer == static_cast<int32_t>(type->signed_null));
-        low = static_cast<Real>(low_integer);
-        high = static_cast<Real>(high_integer);
+        // An unsigned grid's range is stored as values of its own type.
+        const bool unsigned_range = ints.sign_class == unsigned_integer;
+        low = unsigned_range ? static_cast<Real>(static_cast<uint32_t>(low_integer)) : static_cast<Real>(low_integer);
+        high = unsigned_range ? static_cast<Real>(static_cast<uint32_t>(high_integer)) : static_cast<Real>(high_integer);
     }
     if (!available) {
         range_null(r);

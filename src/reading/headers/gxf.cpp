@@ -9,6 +9,7 @@
 #include "reading/headers/header_fields.hpp"
 #include "reading/headers/header_lines.hpp"
 #include "reading/headers/header_parser.hpp"
+#include "reading/headers/gxf_rows.hpp"
 #include "reading/headers/header_status.hpp"
 #include "reading/text/toolkit.hpp"
 
@@ -69,6 +70,22 @@ const KeywordEntry* keyword_of(std::string_view line) {
         if (word.starts_with(entry.text)) return &entry;
     return nullptr;
 }
+
+}  // namespace
+
+GxfLine gxf_line_kind(std::string_view line) {
+    // Cleaned as the header reader cleans its lines: left-justified and upper-cased.
+    std::array<char, gxf_header_line_width> text{};
+    std::ranges::fill(text, ' ');
+    std::ranges::copy(line.substr(0, text.size()), text.begin());
+    const int32_t length = FTRIM(text);
+    FUPPER(text, length);
+    const KeywordEntry* entry = keyword_of(std::string_view(text.data(), static_cast<std::size_t>(length)));
+    if (entry == nullptr) return GxfLine::other;
+    return entry->keyword == Keyword::grid ? GxfLine::grid : GxfLine::keyword;
+}
+
+namespace {
 
 // The scale and offset of the TRANSFORM value line, separated by blanks or a comma.
 template <class Real>
@@ -155,7 +172,7 @@ void parse(HeaderContext<Real>& context) {
 
     const platform::Handle handle = context.source->handle();
     handle.seek(0);
-    HeaderLine<512> line;
+    HeaderLine<gxf_header_line_width> line;
     for (;;) {
         if (!line.read(handle)) fail(header_ended);
         line.clean();

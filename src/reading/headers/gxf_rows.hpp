@@ -1,12 +1,22 @@
-// Rows of a compressed GXF grid: fixed-width base-90 codes, with a null code and a repeat code.
+// GXF header lines, and rows of a compressed GXF grid: fixed-width base-90 codes, with a null
+// code and a repeat code.
 #pragma once
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "platform/text_reader.hpp"
 
 namespace zoradid::reading::headers {
+
+// Characters of a GXF header line that are read.
+inline constexpr std::size_t gxf_header_line_width = 512;
+
+// What a GXF header line is, by the one rule of the header reader and the import: "#", blanks,
+// then a keyword, in any case, after leading blanks. A keyword line's value line follows it.
+enum class GxfLine { other, keyword, grid };
+GxfLine gxf_line_kind(std::string_view line);
 
 // Value of the null code (all "!") in the decoded row; every negative value is a null.
 inline constexpr int32_t gxf_null_code = -1;

@@ -103,15 +103,16 @@ bool vulcan32_geometry(Probe<Real>& p) {
     return true;
 }
 
-// A Geosoft binary grid: an element size of 1 to 4 bytes and a storage type of 0 to 3. The
-// two fields stay in IGR(8) and IGR(9) when the test fails.
+// A Geosoft binary grid: an element size of 1, 2, 4 or 8 bytes (3 too, as ever) and a storage
+// type of 0 to 3. The two fields stay in IGR(8) and IGR(9) when the test fails.
 template <class Real>
 bool geosoft_binary(Probe<Real>& p) {
     const ByteView& b = p.buffer;
     auto& ints = p.descriptor.ints;
     ints.columns = signed_byte(b.byte(0));
     ints.rows = b.little<int32_t>(4);
-    if (!(ints.columns >= 1 && ints.columns <= 4 && ints.rows >= 0 && ints.rows <= 3)) return false;
+    const bool element_size = (ints.columns >= 1 && ints.columns <= 4) || ints.columns == 8;
+    if (!(element_size && ints.rows >= 0 && ints.rows <= 3)) return false;
     ints.bands = 0;
     ints.columns = ints.rows = 0;
     return true;

@@ -54,7 +54,13 @@ AxisWindow axis_window(double low, double high, int32_t skip, double origin, dou
     return w;
 }
 
-bool is_compressed_gxf(const GridIntegers& igr) { return igr.format_code == format_gxf && igr.value_type != 0; }
+// Sources whose repeat codes let a row hold more values than it has bytes: compressed GXF and
+// the compressed row lines of the encoded text grid.
+bool has_repeat_codes(const GridIntegers& igr) {
+    constexpr int32_t plain_encoded_lines = 3;
+    return (igr.format_code == format_gxf && igr.value_type != 0) ||
+           (igr.format_code == format_encoded_text && igr.data_offset != plain_encoded_lines);
+}
 
 // Native rows that follow each other (northwards or southwards), gathered into one write.
 class RowBatch {
@@ -122,11 +128,11 @@ void GRDRDG(std::string_view source, std::string_view target, Descriptor<float>&
     const std::string data_name = import::data_file_name(source_name, igr);
 
     // Counts are checked against the file before they size anything: every value of a row
-    // takes at least a byte, but for the repeat codes of compressed GXF rows.
+    // takes at least a byte, but for repeat codes.
     {
         const auto data = platform::File::open_or_fail(data_name);
         const int64_t size = data.size();
-        if (igr.columns > import::max_row_cells || (!is_compressed_gxf(igr) && igr.columns > size))
+        if (igr.columns > import::max_row_cells || (!has_repeat_codes(igr) && igr.columns > size))
             fail(status::failed);
     }
     const std::unique_ptr<RowSource> rows = import::open_row_source(data_name, descriptor);

@@ -27,14 +27,16 @@ void skip_lines(NextLine&& next_line, int64_t count, int32_t code) {
         if (!next_line(line)) fail(code);
 }
 
-// The values of a GXF grid begin on the line after the one that holds "#GRID" (as written,
-// in upper case, within its first 512 characters).
+// The values of a GXF grid begin on the line after its "#GRID" keyword line, found as the
+// header reader finds it: past every other keyword's value line.
 template <class NextLine>
 void skip_gxf_header(NextLine&& next_line) {
     std::string_view line;
     for (;;) {
         if (!next_line(line)) fail(import_status::gxf_without_grid);
-        if (line.substr(0, header_line_prefix).find("#GRID") != std::string_view::npos) return;
+        const headers::GxfLine kind = headers::gxf_line_kind(line);
+        if (kind == headers::GxfLine::grid) return;
+        if (kind == headers::GxfLine::keyword && !next_line(line)) fail(import_status::gxf_without_grid);
     }
 }
 

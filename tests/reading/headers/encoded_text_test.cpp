@@ -97,6 +97,17 @@ TEST(EncodedTextHeader, CellEdgesMoveHalfACellInward) {
     EXPECT_EQ(d.reals.file_null, static_cast<double>(-1.0e31f));
     header.columns = "  11";
     EXPECT_EQ(read_header<double>(dir.write("n.txt", header.text())).descriptor().reals.x_min, 0);
+
+    // Edges in decimals: both readers take them as edges, at their own precisions.
+    header.cell_x = header.cell_y = "0.1";
+    header.north = "0.5";
+    for (int tenths = 1; tenths <= 7; ++tenths) {
+        header.east = "0." + std::to_string(tenths);
+        header.columns = "   " + std::to_string(tenths);
+        const std::string name = dir.write("d.txt", header.text());
+        EXPECT_EQ(read_header<float>(name).descriptor().reals.x_min, 0.1f / 2) << header.east;
+        EXPECT_EQ(read_header<double>(name).descriptor().reals.x_min, 0.1 / 2) << header.east;
+    }
 }
 
 TEST(EncodedTextHeader, FailureCodes) {

@@ -8,6 +8,7 @@
 
 #include "reading/headers/binary_fixture.hpp"
 #include "reading/headers/header_call.hpp"
+#include "reading/import/import_support.hpp"
 #include "reading/native_grid.hpp"
 #include "support/temp_dir.hpp"
 
@@ -115,6 +116,7 @@ TEST(GeosoftHeader, ValueTypeSignClassAndNull) {
         {4, 0, 4, 0, 4294967296.0f, 4294967295.0},
         {1, 0, 1, 0, 255, 255},
         {1, 1, 1, 1, -127, -127},
+        {8, 2, 8, 2, null_value, wide_null},
     };
     TempDir dir;
     for (const auto& c : cases) {
@@ -137,6 +139,28 @@ TEST(GeosoftHeader, ValueTypeSignClassAndNull) {
         EXPECT_EQ(narrow.rgr[14], c.null);
         EXPECT_EQ(wide.rgr[10], c.wide);
     }
+}
+
+TEST(GeosoftHeader, EightByteCellsAreIdentifiedAndImported) {
+    GeosoftFields f;
+    f.es = 8;
+    f.ne = 3;
+    f.nv = 2;
+    f.kx = 1;  // rows from the south
+    ByteRecord cells(6 * 8);
+    const double values[] = {1.25, -2, 3, 4, 5, 6.5};
+    for (std::size_t k = 0; k < 6; ++k) cells.little<double>(8 * k, values[k]);
+    TempDir dir;
+    const std::string name = dir.write("wide.grd", bytes_text(geosoft_header(f)) + bytes_text(cells));
+    auto call = read_header<float>(name);
+    ASSERT_EQ(call.status, 0);
+    auto d = call.descriptor();
+    EXPECT_EQ(d.ints.format_code, 2);
+    EXPECT_EQ(d.ints.value_type, 8);
+    ASSERT_EQ(run_import(name, dir.file("native.grd"), d), 0);
+    const NativeFile native(dir.file("native.grd"));
+    EXPECT_EQ(native.row(1), (std::vector<float>{4, 5, 6.5f}));
+    EXPECT_EQ(native.row(2), (std::vector<float>{1.25f, -2, 3}));
 }
 
 TEST(GeosoftHeader, ColumnStoredOrientationsExchangeCountsAndSpacings) {
@@ -186,6 +210,7 @@ TEST(GeosoftHeader, DataRange) {
         {"32-bit integers, -32767 is a value", 4, 1, false, -32767, 7, 0, 1, -32767, 7},
         {"32-bit integers scaled", 4, 1, false, 50, 70, 100, 10, 105, 107},
         {"32-bit null", 4, 1, false, -2147483647.0, 7, 0, 1, -2147483648.0f, -2147483648.0f},
+        {"32-bit unsigned", 4, 0, false, 3959014620.0, 4000000000.0, 0, 1, 3959014620.0f, 4000000000.0f},
     };
     TempDir dir;
     for (const auto& c : cases) {
@@ -199,8 +224,9 @@ TEST(GeosoftHeader, DataRange) {
             h.little<float>(160, static_cast<float>(c.low));
             h.little<float>(164, static_cast<float>(c.high));
         } else {
-            h.little<int32_t>(160, static_cast<int32_t>(c.low));
-            h.little<int32_t>(164, static_cast<int32_t>(c.high));
+            // Unsigned values keep their bits.
+            h.little<int32_t>(160, static_cast<int32_t>(static_cast<int64_t>(c.low)));
+            h.little<int32_t>(164, static_cast<int32_t>(static_cast<int64_t>(c.high)));
         }
         const auto call = read_header<float>(dir.write("range.grd", bytes_text(h)));
         ASSERT_EQ(call.status, 0) << c.what;

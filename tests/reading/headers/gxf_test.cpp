@@ -7,6 +7,7 @@
 #include "platform/text_reader.hpp"
 #include "reading/headers/gxf_rows.hpp"
 #include "reading/headers/header_call.hpp"
+#include "reading/import/import_support.hpp"
 #include "support/temp_dir.hpp"
 
 namespace zoradid::testing {
@@ -65,6 +66,20 @@ TEST(GxfHeader, KeywordsAreCaseFreeAndDefaultsStand) {
     EXPECT_EQ(d.reals.file_null, null_value);
     EXPECT_EQ(d.reals.data_min, null_value);
     EXPECT_EQ(d.reals.display_min, null_value);
+}
+
+// The import finds the grid's first line by the header reader's rule for keyword lines.
+TEST(GxfHeader, ImportTakesKeywordsAsTheHeaderDoes) {
+    TempDir dir;
+    const std::string name = dir.write("lower.gxf", crlf_lines({"#title", "rows after the #GRID line", "  #points", "3",
+                                                                "#rows", "2", "# grid", "1 2 3", "4 5 6"}));
+    const auto call = read_header<float>(name);
+    ASSERT_EQ(call.status, 0);
+    auto d = call.descriptor();
+    ASSERT_EQ(run_import(name, dir.file("native.grd"), d), 0);
+    const NativeFile native(dir.file("native.grd"));
+    EXPECT_EQ(native.row(1), (std::vector<float>{4, 5, 6}));  // stored from the south
+    EXPECT_EQ(native.row(2), (std::vector<float>{1, 2, 3}));
 }
 
 // Only a line that begins with "#" and the keyword is a keyword line.

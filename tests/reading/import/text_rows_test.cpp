@@ -123,7 +123,7 @@ TEST(TextRows, GxfGridsPlainAndCompressed) {
         int32_t gtype, sense, status;
     };
     const Refusal refusals[] = {
-        {"#points\n3\n#grid\n1 2 3\n", 0, 1, -27},  // the grid line must be upper case
+        {"#rows\n#grid\n1 2 3\n", 0, 1, -27},  // a value line is no keyword line
         {header + "1 2 3\n", 0, -1, -11},           // stored by columns
         {header + "1 2 3\n", 5, 1, -11},            // no such compression
         {header + "%%\n", 2, 1, -1},                // ends within a compressed row
@@ -163,6 +163,13 @@ TEST(TextRows, EncodedTextCodesScaleBetweenTheHeaderRange) {
     ASSERT_EQ(run_import(dir.file("c.txt"), dir.file("w.grd"), d), 0);
     EXPECT_EQ(NativeFile(dir.file("w.grd")).row(1), (std::vector<float>{5, 5}));
     EXPECT_EQ(d.reals.data_min, 5);
+
+    // Compressed row lines: a code and a run of 95, twice, stand for 192 values in fewer bytes.
+    dir.write("r.txt", header + "   1:;~~:;~~\n");
+    d = encoded(192, 1, 0, 4000);
+    d.ints.data_offset = 1;
+    ASSERT_EQ(run_import(dir.file("r.txt"), dir.file("w.grd"), d), 0);
+    EXPECT_EQ(NativeFile(dir.file("w.grd")).row(1), std::vector<float>(192, 1));
 
     dir.write("s.txt", "$$GRID$$\nline 2\n");
     d = encoded(2, 1, 0, 1);
