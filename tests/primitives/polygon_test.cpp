@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "support/time_limit.hpp"
 #include "zoradid32/zoradid32.h"
 
 namespace zoradid::testing {
@@ -403,6 +404,50 @@ TEST(Clipping, AxisParallelSegmentsKeepEveryCrossing) {
         expect_true_pieces(vs, {x, y0}, {x, y1}, 1e-4, npts, s, t, n);
         POLLIN(&n, table.data(), &eps, &y0, &x, &y1, &x, &npts, s.data(), t.data());
         expect_true_pieces(vs, {y0, x}, {y1, x}, 1e-4, npts, s, t, n);
+    }
+}
+
+// Tables that no polygon gives, of 65536 edges: edges of no length with a negative EPS, and
+// entries that are not numbers, whose crossings lie nowhere; one edge many times, whose equal
+// crossings are ordered and tested like few. Each call returns at once.
+TEST(Clipping, HostileTablesOfManyEdgesEndAtOnce) {
+    constexpr int32_t n = 65536;
+    const double nan = std::nan("");
+    struct Case {
+        const char* what;
+        std::array<double, 5> edge;
+        double eps;
+        int32_t npts;
+    };
+    const Case cases[] = {
+        {"edges of no length, EPS below 0", {0, 0, 0, 0, 0}, -1.0, 0},
+        {"entries not a number", {nan, nan, nan, nan, nan}, 0.001, 0},
+        {"one edge 65536 times", {1, 0, 0, -10, 10}, 0.001, 2},
+    };
+    for (const Case& c : cases) {
+        std::vector<double> table(5 * (n + 1));
+        for (int32_t k = 0; k < n; ++k) std::copy(c.edge.begin(), c.edge.end(), table.begin() + 5 * k);
+        std::copy_n(std::array<double, 4>{-10, 10, -10, 10}.begin(), 4, table.begin() + 5 * n);
+        std::vector<double> s(n + 2), t(n + 2);
+        const double s0 = -5, t0 = 0.5, s1 = 5, t1 = 0.7;
+        const int32_t npts = within_seconds(1.0, c.what, [&] {
+            int32_t got = -1;
+            POLLIN8(&n, table.data(), &c.eps, &s0, &t0, &s1, &t1, &got, s.data(), t.data());
+            return got;
+        });
+        ASSERT_EQ(npts, c.npts) << c.what;
+        std::vector<float> sf(n + 2), tf(n + 2);
+        const float eps = static_cast<float>(c.eps), a0 = -5, b0 = 0.5f, a1 = 5, b1 = 0.7f;
+        const int32_t npts_single = within_seconds(1.0, c.what, [&] {
+            int32_t got = -1;
+            POLLIN(&n, table.data(), &eps, &a0, &b0, &a1, &b1, &got, sf.data(), tf.data());
+            return got;
+        });
+        ASSERT_EQ(npts_single, c.npts) << c.what;
+        if (c.npts == 2) {  // inside on both sides of the edge: the whole segment
+            EXPECT_EQ((std::array<double, 4>{s[0], t[0], s[1], t[1]}), (std::array<double, 4>{s0, t0, s1, t1}));
+            EXPECT_EQ((std::array<float, 4>{sf[0], tf[0], sf[1], tf[1]}), (std::array<float, 4>{a0, b0, a1, b1}));
+        }
     }
 }
 
