@@ -182,19 +182,21 @@ int32_t INTRVL(double T, std::span<const double> X, SearchHint& hint) {
         IL = I + 1;
         IH = N - 1;
     }
-    // Bisection; on a list that is not increasing it stops at the end of its bracket.
-    while (true) {
+    // Bisection: each step returns or narrows IL..IH. On a list that is not increasing it
+    // stops at the end of its bracket, and a bracket that starts empty (T below X(I) but above
+    // X(2), I = 1) gives its upper end.
+    while (IL < IH) {
         I = (IL + IH) / 2;
         if (T < x(I)) {
             if (I == IL) return kept(IL);
             IH = I;
         } else if (T > x(I + 1)) {
-            if (I == IH) return kept(IH);
             IL = I + 1;
         } else {
             return kept(I);
         }
     }
+    return kept(IH);
 }
 
 }  // namespace tension

@@ -8,6 +8,7 @@
 #include "primitives/cubic_spline.hpp"
 #include "primitives/interval_search.hpp"
 #include "primitives/tension_spline.hpp"
+#include "support/time_limit.hpp"
 #include "zoradid32/zoradid32.h"
 
 namespace zoradid::testing {
@@ -354,6 +355,30 @@ TEST(TensionSpline, StatusesForBadAbscissae) {
     TCUBSPL(&n, &x, y.data(), &slope, &slope, &both, &sigma, &ierr);
     EXPECT_EQ(ierr, 1);
     EXPECT_EQ(y, (std::vector<double>{4, 5, 6}));
+}
+
+// Abscissae that are not increasing, searched from wherever earlier evaluations left the
+// kept interval: the search ends whatever the list holds, in one of its intervals (with the
+// data all 1 and no curvature, every interval of distinct ends gives 1).
+TEST(TensionSpline, EvaluationEndsOnAbscissaeNotIncreasing) {
+    const Tension fit({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, square, 3, 1.0);
+    const double nan = std::nan("");
+    const std::vector<std::vector<double>> lists{{2, 0, 1}, {5, 0, 1, 2}, {3, 2, 1, 0}, {0, nan, 1, 2}, {1, 1, 1, 1}};
+    for (const double earlier : {0.5, 4.5, 8.5, 20.0})
+        for (std::size_t k = 0; k < lists.size(); ++k)
+            for (const double t : {-1.0, 0.0, 0.5, 1.0, 1.5, 2.0, 3.0, 6.0, nan}) {
+                fit.value(earlier);
+                const std::vector<double>& x = lists[k];
+                std::vector<double> y(3 * x.size(), 0.0);
+                for (std::size_t i = 0; i < x.size(); ++i) y[3 * i] = 1.0;
+                const double v = within_seconds(1.0, "TCUBVAL on abscissae not increasing", [&] {
+                    const int32_t n = static_cast<int32_t>(x.size());
+                    return TCUBVAL(&n, x.data(), y.data(), &t);
+                });
+                if (k < 3 && !std::isnan(t)) {
+                    EXPECT_NEAR(v, 1.0, 1e-12) << k << " at " << t << " after " << earlier;
+                }
+            }
 }
 
 TEST(TensionSpline, EndSlopeCoefficients) {
