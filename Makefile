@@ -3,7 +3,7 @@ SHELL := /bin/bash
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS ?= $(shell nproc)
 
-.PHONY: all test test-faults fuzz fuzz-smoke tools-fuzz dll test-dll check bench demo demo-check tools tools-dll tools-check clean
+.PHONY: all test test-32 test-faults fuzz fuzz-smoke tools-fuzz dll test-dll check bench demo demo-check tools tools-dll tools-check clean
 
 all: test
 
@@ -28,6 +28,13 @@ test: tools
 	cmake --preset linux >/dev/null
 	cmake --build --preset linux -j $(JOBS)
 	ctest --preset linux
+
+# The 32-bit Linux build (gcc -m32, ASan, UBSan): the DLL's widths with the sanitizers' eyes.
+test-32: tools
+	$(call need,g++-multilib googletest)
+	cmake --preset linux32 >/dev/null
+	cmake --build --preset linux32 -j $(JOBS)
+	ctest --preset linux32
 
 # The file fault sweep, against a core built with the test-only seam.
 test-faults: tools

@@ -1,6 +1,10 @@
 // File calls on Linux: descriptors, pread-free positioning through lseek.
 #if !defined(_WIN32)
 
+// Offsets and sizes are 64-bit on every target, a 32-bit build included: the C library then
+// gives off_t, lseek and fstat their 64-bit forms.
+#define _FILE_OFFSET_BITS 64
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +14,8 @@
 #include "platform/system_calls.hpp"
 
 namespace zoradid::platform::sys {
+
+static_assert(sizeof(off_t) == 8, "file offsets must have 64 bits");
 
 int32_t open(const std::string& name, Access access) {
     const int flags = (access == Access::read ? O_RDONLY : O_RDWR) | O_CLOEXEC;

@@ -71,5 +71,48 @@ TEST(LargeFiles, RowsBeyondTwoGibibytesOfASparseNativeGrid) {
     std::filesystem::remove(name);
 }
 
+// A row whose offset is 3 * 2^32 bytes past row 2 of a 12-column grid: in 32 bits it would land
+// on row 2, in 64 it is written and read at its own place.
+TEST(LargeFiles, ARowFourGibibytesOnDoesNotLandOnAnEarlierOne) {
+    constexpr int32_t narrow = 12;
+    constexpr int32_t far_line = 268435458;
+    static_assert(4 * int64_t{narrow} * (far_line - 2) == int64_t{3} << 32);
+    TempDir dir;
+    const std::string name = dir.file("narrow.grd");
+    {
+        std::ofstream out(name, std::ios::binary);
+        out << std::string(512, '\0');
+        const std::vector<float> zero(3 * narrow, 0.0f);
+        out.write(reinterpret_cast<const char*>(zero.data()), static_cast<std::streamsize>(zero.size() * 4));
+    }
+    auto file = platform::File::open(name, platform::Access::read_write);
+    ASSERT_TRUE(file.has_value());
+    const int32_t handle = file->handle().value();
+    std::array<int32_t, 15> igr{};
+    igr[13] = narrow;
+    igr[14] = 3;
+    const std::array<float, 22> rgr{};
+
+    std::vector<float> row(narrow);
+    std::iota(row.begin(), row.end(), 1.0f);
+    int32_t ierr = 99;
+    GRDWRL(&handle, igr.data(), rgr.data(), &far_line, row.data(), &ierr);
+    if (ierr != 0) {
+        ASSERT_TRUE(file->close());
+        GTEST_SKIP() << "no file of 4 GiB here";
+    }
+    std::vector<float> back(narrow, -1);
+    GRDRDL(&handle, igr.data(), rgr.data(), &far_line, back.data(), &ierr);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_EQ(back, row);
+    const int32_t second = 2;
+    GRDRDL(&handle, igr.data(), rgr.data(), &second, back.data(), &ierr);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_EQ(back, std::vector<float>(narrow, 0.0f));
+    ASSERT_TRUE(file->close());
+    EXPECT_EQ(std::filesystem::file_size(name), static_cast<std::uintmax_t>(512 + 4 * int64_t{narrow} * far_line));
+    std::filesystem::remove(name);
+}
+
 }  // namespace
 }  // namespace zoradid::testing
