@@ -18,6 +18,7 @@ inline constexpr int integer_elements = 15;  // IGR
 inline constexpr int real_elements = 22;     // RGR
 inline constexpr int band_texts = 16;        // PIXSTR
 inline constexpr int band_text_length = 512;
+inline constexpr std::size_t band_texts_size = std::size_t{band_texts} * band_text_length;  // characters of PIXSTR
 
 // Grid format codes, IGR(1).
 enum FormatCode : int32_t {

@@ -585,7 +585,8 @@ void ZORADID_CALL GRD2BMPCOLTAB(const char* GSNAME, int32_t GSNAME_length, const
  *   GNAME    in      raster file; GSNAME in file to create; each up to a NUL or its last
  *                    non-blank character.
  *   IGR, RGR, PIXSTR in  descriptor from GRDRDH; IGR(10..13) bands shown (1, 2, 3 when
- *                    IGR(10) <= 0); PIXSTR(b) characters 65..128 name PCIDSK band files.
+ *                    IGR(10) <= 0); PIXSTR 16 texts of 512 characters, PIXSTR(b) characters
+ *                    65..128 name PCIDSK band files; PIXSTR_length is not used.
  *   XMIN, XMAX, YMIN, YMAX in  window in map units.
  *   IXSKIP, IYSKIP in/out  steps between columns and rows, adjusted to 1..max(1, N div 5).
  *   NBAND    in      1: band IGR(10) through the CLRMAP palette; else three bands, four when > 3.
@@ -609,7 +610,8 @@ void ZORADID_CALL RAS2BMP(const int32_t* ITYPE, const char* GNAME, int32_t GNAME
  * pixels.
  *   GSNAME   in   raster file (not opened for PCIDSK band files).
  *   IGR, RGR, PIXSTR in  descriptor; IGR(10..12) bands of channels 1..3 (1, 2, 3 when
- *                 IGR(10) <= 0), IGR(13) 0 or the band of channel 4 (not for PCIDSK).
+ *                 IGR(10) <= 0), IGR(13) 0 or the band of channel 4 (not for PCIDSK); PIXSTR
+ *                 16 texts of 512 characters, PIXSTR_length not used.
  *   CELL     out  4096 x 4: CELL(v + 1, k) counts byte v in channel k; values 0 and 255 are 0.
  *   XMIN, XMAX, YMIN, YMAX in  window; an empty or reversed one means the whole raster.
  *   IERR     out  0; -1 name, raster not of 8-bit samples, band, or a file that failed or was

@@ -34,6 +34,13 @@ imaging::DisplayPalette display_palette(const int32_t* NUMPAL, const int32_t* CO
     return {*NUMPAL, std::span<const int32_t, primitives::palette_values>(COLPAL, primitives::palette_values)};
 }
 
+// PIXSTR: 16 texts of 512 characters, whatever length the host passes with it (hosts pass
+// the length of one text).
+std::string_view band_texts_argument(const char* PIXSTR) {
+    if (PIXSTR == nullptr) return {};
+    return {PIXSTR, band_texts_size};
+}
+
 std::span<const int32_t> equalisation_table(const int32_t* CELL) { return {CELL, std::size_t{imaging::colour_levels}}; }
 
 }  // namespace
@@ -122,6 +129,7 @@ void ZORADID_CALL RAS2BMP(const int32_t* ITYPE, const char* GNAME, int32_t GNAME
                           const float* YMIN, const float* YMAX, int32_t* IYSKIP, const int32_t* NBAND,
                           const int32_t* HSTEQU, const int32_t* CLRMAP, const int32_t* COLDPT, const int32_t* REVCOL,
                           const int32_t* NUMCOL, const int32_t* COLRGB, int32_t* IERR) {
+    (void)PIXSTR_length;
     *IERR = status_of([&] {
         const auto d = Descriptor<float>::load(IGR, RGR);
         const imaging::RasterStyle style{*ITYPE,
@@ -133,16 +141,17 @@ void ZORADID_CALL RAS2BMP(const int32_t* ITYPE, const char* GNAME, int32_t GNAME
                                          {CLRMAP, 5 * imaging::byte_table_rows},
                                          {COLRGB, 4 * imaging::byte_table_rows}};
         imaging::RAS2BMP(text(GNAME, GNAME_length), text(GSNAME, GSNAME_length), d.ints, d.reals,
-                         text(PIXSTR, PIXSTR_length), {*XMIN, *XMAX, *YMIN, *YMAX, *IXSKIP, *IYSKIP}, style);
+                         band_texts_argument(PIXSTR), {*XMIN, *XMAX, *YMIN, *YMAX, *IXSKIP, *IYSKIP}, style);
     });
 }
 
 void ZORADID_CALL RASHST(const char* GSNAME, int32_t GSNAME_length, const int32_t* IGR, const float* RGR,
                          const char* PIXSTR, int32_t PIXSTR_length, int32_t* CELL, const float* XMIN, const float* XMAX,
                          const float* YMIN, const float* YMAX, int32_t* IERR) {
+    (void)PIXSTR_length;
     *IERR = status_of([&] {
         const auto d = Descriptor<float>::load(IGR, RGR);
-        imaging::RASHST(text(GSNAME, GSNAME_length), d.ints, d.reals, text(PIXSTR, PIXSTR_length),
+        imaging::RASHST(text(GSNAME, GSNAME_length), d.ints, d.reals, band_texts_argument(PIXSTR),
                         {CELL, std::size_t{4 * 4096}}, *XMIN, *XMAX, *YMIN, *YMAX);
     });
 }

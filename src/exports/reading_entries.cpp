@@ -74,11 +74,10 @@ template <class Real>
 int32_t grid_header(const char* GRID, int32_t GRID_length, int32_t* IGR, Real* RGR, char* PIXSTR) {
     return status_of([&] {
         auto descriptor = Descriptor<Real>::load(IGR, RGR);
-        constexpr auto texts_size = static_cast<std::size_t>(band_texts) * band_text_length;
         // Parsers always find room for the 16 band texts; without PIXSTR they are dropped.
         std::vector<char> unused;
-        if (PIXSTR == nullptr) unused.assign(texts_size, ' ');
-        const std::span<char> texts(PIXSTR == nullptr ? unused.data() : PIXSTR, texts_size);
+        if (PIXSTR == nullptr) unused.assign(band_texts_size, ' ');
+        const std::span<char> texts(PIXSTR == nullptr ? unused.data() : PIXSTR, band_texts_size);
         const int32_t result = reading::headers::read_grid_header(text(GRID, GRID_length), descriptor, texts);
         descriptor.store(IGR, RGR);
         if (result != status::ok) fail(result);

@@ -2,8 +2,10 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
 
 #include "imaging_fixtures.hpp"
+#include "support/working_folder.hpp"
 #include "zoradid32/zoradid32.h"
 
 namespace zoradid::testing {
@@ -13,6 +15,9 @@ enum class Layout { bil, bip, pci_pixel, pci_line, pci_band };
 
 // Sample of band b (from 1) at column i and stored row j (from 1, northern first).
 using Sample = std::function<unsigned char(int32_t b, int32_t i, int32_t j)>;
+
+// Hosts pass PIXSTR, 16 texts of 512 characters, with the length of one text.
+constexpr int32_t host_text_length = 512;
 
 struct Raster {
     std::string name;
@@ -64,8 +69,8 @@ struct Render {
         int32_t ierr = 7;
         RAS2BMP(&type, raster.name.data(), static_cast<int32_t>(raster.name.size()), out.data(),
                 static_cast<int32_t>(out.size()), raster.d.igr.data(), raster.d.rgr.data(), raster.pixstr.data(),
-                static_cast<int32_t>(raster.pixstr.size()), &xmin, &xmax, &skip_x, &ymin, &ymax, &skip_y, &bands,
-                &hstequ, clrmap.data(), &depth, &revcol, &numcol, colrgb.data(), &ierr);
+                host_text_length, &xmin, &xmax, &skip_x, &ymin, &ymax, &skip_y, &bands, &hstequ, clrmap.data(), &depth,
+                &revcol, &numcol, colrgb.data(), &ierr);
         return ierr;
     }
 };
@@ -240,22 +245,6 @@ TEST(Ras2Bmp, Refusals) {
     std::filesystem::current_path(previous);
 }
 
-TEST(Ras2Bmp, PcidskBandFilesNamedInTheDescriptor) {
-    TempDir dir;
-    Render r{make_raster(dir, "b1.raw", Layout::bil, 4, 2, 1, pattern), dir.file("b.bmp")};
-    r.raster.d.igr[0] = 4;
-    r.raster.d.igr[1] = 3;
-    r.raster.d.igr[4] = 3;
-    const std::string shared = r.raster.name;
-    for (std::size_t b = 0; b < 3; ++b) r.raster.pixstr.replace(b * 512 + 64, shared.size(), shared);
-    r.raster.name = "unused";
-    ASSERT_EQ(r.run(), 0);  // one file serves the three bands
-    const auto v = pattern(1, 2, 1);
-    EXPECT_EQ(Bitmap(r.out).rgb(1, 0), (std::array<int32_t, 3>{v, v, v}));
-    r.raster.pixstr.replace(512 + 64, shared.size(), std::string(shared.size(), ' '));
-    EXPECT_EQ(r.run(), -1);  // band 2 has no file
-}
-
 struct Histogram {
     Raster raster;
     float xmin = 0, xmax = 0, ymin = 0, ymax = 0;
@@ -263,8 +252,7 @@ struct Histogram {
     int32_t run() {
         int32_t ierr = 7;
         RASHST(raster.name.data(), static_cast<int32_t>(raster.name.size()), raster.d.igr.data(), raster.d.rgr.data(),
-               raster.pixstr.data(), static_cast<int32_t>(raster.pixstr.size()), cell.data(), &xmin, &xmax, &ymin,
-               &ymax, &ierr);
+               raster.pixstr.data(), host_text_length, cell.data(), &xmin, &xmax, &ymin, &ymax, &ierr);
         return ierr;
     }
     int32_t count(int32_t v, int32_t k) const {
@@ -276,6 +264,69 @@ struct Histogram {
         return t;
     }
 };
+
+TEST(Ras2Bmp, PcidskBandFilesNamedInTheDescriptor) {
+    TempDir dir;
+    Render r{make_raster(dir, "b1.raw", Layout::bil, 4, 2, 1, pattern), dir.file("b.bmp")};
+    r.raster.d.igr[0] = 4;
+    r.raster.d.igr[1] = 16;
+    r.raster.d.igr[4] = 3;
+    r.raster.d.igr[9] = 16;  // the last band texts, beyond the first 512 characters
+    r.raster.d.igr[10] = 9;
+    r.raster.d.igr[11] = 2;
+    const std::string shared = r.raster.name;
+    for (std::size_t b = 0; b < 16; ++b) r.raster.pixstr.replace(b * 512 + 64, shared.size(), shared);
+    r.raster.name = "unused";
+    ASSERT_EQ(r.run(), 0);  // one file serves the three bands
+    const auto v = pattern(1, 2, 1);
+    EXPECT_EQ(Bitmap(r.out).rgb(1, 0), (std::array<int32_t, 3>{v, v, v}));
+    r.raster.pixstr.replace(8 * 512 + 64, shared.size(), std::string(shared.size(), ' '));
+    EXPECT_EQ(r.run(), -1);  // band 9 has no file
+}
+
+// A PCIDSK raster that GDAL writes with one file per channel: its channel headers, as GRDRDH
+// gives them in PIXSTR, name the band files relative to the current folder.
+TEST(Ras2Bmp, BandFilesOfAPcidskRasterGdalWrites) {
+    if (!tool_available("gdal_translate --version")) GTEST_SKIP() << "GDAL is not installed";
+    TempDir dir;
+    constexpr int32_t w = 7, h = 5, n = 16;
+    std::string source;
+    for (int32_t b = 1; b <= n; ++b)
+        for (int32_t j = 1; j <= h; ++j)
+            for (int32_t i = 1; i <= w; ++i) source += static_cast<char>(pattern(b, i, j));
+    dir.write("bands.raw", source);
+    dir.write("bands.hdr",
+              "ENVI\nsamples = 7\nlines = 5\nbands = 16\nheader offset = 0\ndata type = 1\n"
+              "interleave = bsq\nbyte order = 0\n");
+    const std::string command = "gdal_translate -q -of PCIDSK -co INTERLEAVING=FILE '" + dir.file("bands.raw") + "' '" +
+                                dir.file("bands.pix") + "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    // Channel headers of 1024 bytes from the block that the file's first block names.
+    const std::string pix = TempDir::read(dir.file("bands.pix"));
+    const std::size_t first_header = static_cast<std::size_t>(std::stoi(pix.substr(336, 16)) - 1) * 512;
+    Render r{Raster{"bands.pix", GridDescriptor(w, h)}, "bands.bmp"};
+    for (std::size_t b = 0; b < n; ++b) r.raster.pixstr.replace(b * 512, 512, pix.substr(first_header + b * 1024, 512));
+    r.raster.d.igr[0] = 4;
+    r.raster.d.igr[1] = n;
+    r.raster.d.igr[4] = 3;
+    r.raster.d.igr[9] = 16;
+    r.raster.d.igr[10] = 9;
+    r.raster.d.igr[11] = 2;
+    const WorkingFolder in(dir.file(""));
+    ASSERT_EQ(r.run(), 0);
+    const Bitmap b(dir.file("bands.bmp"));
+    for (int32_t j = 1; j <= h; ++j) {
+        for (int32_t i = 1; i <= w; ++i) {
+            EXPECT_EQ(b.rgb(i - 1, j - 1),
+                      (std::array<int32_t, 3>{pattern(16, i, j), pattern(9, i, j), pattern(2, i, j)}));
+        }
+    }
+    Histogram counts{r.raster};
+    ASSERT_EQ(counts.run(), 0);
+    EXPECT_EQ(counts.count(pattern(16, 3, 2), 1), 1);
+    EXPECT_EQ(counts.count(pattern(2, 3, 2), 3), 1);
+    EXPECT_EQ(counts.total(2), w * h);
+}
 
 TEST(RasHst, CountsPerChannelWithoutTheEnds) {
     TempDir dir;
