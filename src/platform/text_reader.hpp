@@ -56,6 +56,8 @@ public:
     bool failed() const { return read_failed_; }
     // Bytes consumed from the file so far, lines handed out included.
     int64_t position() const { return file_position_ - static_cast<int64_t>(end_ - next_); }
+    // Bytes of the file after those consumed.
+    int64_t bytes_left() const { return file_.size() - position(); }
 
 private:
     bool fill();

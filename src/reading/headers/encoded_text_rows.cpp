@@ -25,6 +25,13 @@ char after_label(const std::string& line, std::size_t at) {
 
 }  // namespace
 
+int64_t encoded_row_lines(int32_t layout, int32_t code_length, int64_t values) {
+    require(code_length >= 1 && code_length <= 3);
+    if (layout != encoded_plain_layout) return 1;
+    const auto per_line = static_cast<int64_t>(plain_codes_per_line[static_cast<std::size_t>(code_length) - 1]);
+    return std::max<int64_t>((values + per_line - 1) / per_line, 1);
+}
+
 bool DDGRID(platform::TextReader& reader, int32_t layout, int32_t code_length, std::span<char> codes) {
     require(code_length >= 1 && code_length <= 3);
     const auto width = static_cast<std::size_t>(code_length);

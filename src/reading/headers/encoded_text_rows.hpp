@@ -19,6 +19,11 @@ inline constexpr int32_t encoded_plain_layout = 3;
 // is complete.
 [[nodiscard]] bool DDGRID(platform::TextReader& reader, int32_t layout, int32_t code_length, std::span<char> codes);
 
+// The fewest lines a row of `values` values takes: the plain layout's full lines and a last
+// one, or a line in the compressed layout, whose repeat markers carry any number of values.
+// `code_length` is 1 to 3.
+int64_t encoded_row_lines(int32_t layout, int32_t code_length, int64_t values);
+
 // The value scale of the codes: code k stands for minimum + k x (maximum - minimum) / steps.
 // minimum and maximum are the header's (RGR(10), RGR(11) as the header reader left them, before
 // any range check of the import replaces them); steps is RGR(9).

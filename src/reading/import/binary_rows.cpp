@@ -72,51 +72,90 @@ public:
         // K grid values are decoded as 16-bit integers or 32-bit floats; any other width
         // would decode more bytes than a row holds.
         if (igr_.format_code == format_k_grid && width_ != 2 && width_ != 4) fail(status::failed);
+        check_row_count();
     }
 
     bool passes_rows() const override { return false; }
 
     void read_row(int32_t row, bool kept, std::span<float> values) override {
         if (!kept) return;
-        const int64_t j = row - 1;
-        const int64_t n = columns_;
+        const Record at = locate(row);
+        read(at.offset, at.status);
         switch (layout_) {
             case Layout::band_interleaved:
-                // Bands of a row follow each other (a raster that counts no band holds one); far
-                // beyond the file is where no 64 bits reach.
-                read(record_offset(igr_.data_offset, j * std::max(igr_.bands, 1) + igr_.band - 1, record_length_),
-                     import_status::record_read_failed);
                 decode_band_interleaved(values);
                 return;
             case Layout::framed:
-                read(igr_.data_offset + 4 + j * (n + 2) * 4, import_status::row_read_failed - row);
                 widen<float>(record_, ByteOrder::big, values);
                 tight_null_match(null_).apply(values);
                 return;
             case Layout::netcdf:
             case Layout::vulcan32:
-                read(igr_.data_offset + j * 4 * n, import_status::row_read_failed - row);
                 widen<float>(record_, layout_ == Layout::netcdf ? ByteOrder::big : ByteOrder::little, values);
                 null_non_finite(values);
                 tight_null_match(null_).apply(values);
                 return;
             case Layout::vulcan64:
-                read(igr_.data_offset + j * record_length_, import_status::row_read_failed - row);
                 decode_vulcan64(values);
                 return;
             case Layout::bgd:
-                read(igr_.data_offset + j * record_length_, import_status::record_read_failed);
                 widen<float>(record_, igr_.sign_class == 1 ? ByteOrder::big : ByteOrder::little, values);
                 tight_null_match(null_).apply(values);
                 return;
             case Layout::general:
-                read(igr_.data_offset + j * record_length_, import_status::row_read_failed - row);
                 decode_general(values);
                 return;
         }
     }
 
 private:
+    // Where source row `row` (from 1, in file order) lies, and the status when it is not there.
+    struct Record {
+        int64_t offset;
+        int32_t status;
+    };
+    Record locate(int32_t row) const {
+        const int64_t j = row - 1;
+        const int64_t n = columns_;
+        const int32_t row_failed = import_status::row_read_failed - row;
+        switch (layout_) {
+            case Layout::band_interleaved:
+                // Bands of a row follow each other (a raster that counts no band holds one); far
+                // beyond the file is where no 64 bits reach.
+                return {record_offset(igr_.data_offset, j * std::max(igr_.bands, 1) + igr_.band - 1, record_length_),
+                        import_status::record_read_failed};
+            case Layout::framed:
+                return {igr_.data_offset + 4 + j * (n + 2) * 4, row_failed};
+            case Layout::netcdf:
+            case Layout::vulcan32:
+                return {igr_.data_offset + j * 4 * n, row_failed};
+            case Layout::bgd:
+                return {igr_.data_offset + j * record_length_, import_status::record_read_failed};
+            case Layout::vulcan64:
+            case Layout::general:
+                break;
+        }
+        return {igr_.data_offset + j * record_length_, row_failed};
+    }
+
+    bool in_file(const Record& at) const { return at.offset >= 0 && at.offset <= file_size_ - record_length_; }
+
+    // The header's row count is held against the file before anything is written: a source
+    // that promises more rows than it holds fails as reading its first missing row would.
+    void check_row_count() const {
+        if (igr_.rows < 1 || in_file(locate(igr_.rows))) return;
+        int32_t low = 1;  // the first row beyond the file lies in [low, high]
+        int32_t high = igr_.rows;
+        while (low < high) {
+            const int32_t middle = low + (high - low) / 2;
+            if (in_file(locate(middle)))
+                low = middle + 1;
+            else
+                high = middle;
+        }
+        fail(locate(low).status);
+    }
+
     int64_t record_length() const {
         const int64_t n = columns_;
         switch (layout_) {
@@ -138,7 +177,7 @@ private:
     // Makes record_ point at the record at `offset`. When records are read one after another,
     // the following ones are read with it, up to a piece of a mebibyte.
     void read(int64_t offset, int32_t code) {
-        if (offset < 0 || offset > file_size_ - record_length_) fail(code);
+        if (!in_file({offset, code})) fail(code);
         const int64_t held_end = held_from_ + held_size_;
         if (offset >= held_from_ && offset + record_length_ <= held_end) {
             record_ = held_.data() + (offset - held_from_);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/file.hpp"
+#include "reading/headers/encoded_text_rows.hpp"
 #include "reading/import/row_source.hpp"
 #include "reading/native_grid.hpp"
 #include "reading/text/toolkit.hpp"
@@ -57,9 +58,8 @@ AxisWindow axis_window(double low, double high, int32_t skip, double origin, dou
 // Sources whose repeat codes let a row hold more values than it has bytes: compressed GXF and
 // the compressed row lines of the encoded text grid.
 bool has_repeat_codes(const GridIntegers& igr) {
-    constexpr int32_t plain_encoded_lines = 3;
     return (igr.format_code == format_gxf && igr.value_type != 0) ||
-           (igr.format_code == format_encoded_text && igr.data_offset != plain_encoded_lines);
+           (igr.format_code == format_encoded_text && igr.data_offset != headers::encoded_plain_layout);
 }
 
 // Native rows that follow each other (northwards or southwards), gathered into one write.
@@ -101,12 +101,10 @@ private:
     int32_t first_ = 0;
 };
 
-}  // namespace
-
-void GRDRDG(std::string_view source, std::string_view target, Descriptor<float>& descriptor,
-            const ImportWindow& window) {
-    GridIntegers& igr = descriptor.ints;
-    GridReals<float>& rgr = descriptor.reals;
+// Calls that name no importable grid or window, refused before any file is opened.
+void refuse_unimportable(std::string_view source, const Descriptor<float>& descriptor, const ImportWindow& window) {
+    const GridIntegers& igr = descriptor.ints;
+    const GridReals<float>& rgr = descriptor.reals;
     if (blank_or_nul_first(source)) fail(status::failed);
     const int32_t code = igr.format_code;
     if (code == format_pcidsk || code == format_esri_bil || code == format_esri_bip) fail(status::failed);
@@ -117,7 +115,96 @@ void GRDRDG(std::string_view source, std::string_view target, Descriptor<float>&
     if (window.x_skip < 1 || window.y_skip < 1 || !(rgr.cell_x > 0) || !(rgr.cell_y > 0) ||
         !(window.x_min <= window.x_max) || !(window.y_min <= window.y_max) || igr.columns < 1 || igr.rows < 1)
         fail(status::failed);
+}
 
+// Counts are checked against the file before they size anything: every value of a row takes
+// at least a byte, but for repeat codes. (Each source holds the row count against it.)
+void check_columns_against_file(const std::string& data_name, const GridIntegers& igr) {
+    const auto data = platform::File::open_or_fail(data_name);
+    const int64_t size = data.size();
+    if (igr.columns > import::max_row_cells || (!has_repeat_codes(igr) && igr.columns > size)) fail(status::failed);
+}
+
+// Reads the source's rows in file order and writes the kept ones, kept columns only, into
+// their native rows; `statistics` takes every value written. On a failure the rows read so
+// far stay written.
+void copy_kept_rows(RowSource& rows, const GridIntegers& igr, const ImportWindow& window, const AxisWindow& xs,
+                    const AxisWindow& ys, NativeGridWriter& writer, GridStatistics& statistics) {
+    std::vector<float> values(static_cast<std::size_t>(igr.columns));
+    const bool northern_first = import::stored_order(igr).northern_first;
+    int32_t next_row = northern_first ? 1 : ys.count;  // native row of the next kept row
+    const int32_t step = northern_first ? 1 : -1;
+    const bool selecting = xs.first > 1 || window.x_skip > 1;
+    const bool whole_rows = !selecting && xs.count == igr.columns;
+    RowBatch batch(writer, xs.count, step);
+    // Stored rows from the window's first to its last, or all of them for a source that must
+    // pass every row: a header's row count never costs a turn per row outside the window.
+    const int32_t first_stored = rows.passes_rows() ? 1 : northern_first ? igr.rows - ys.last + 1 : ys.first;
+    const int32_t last_stored = rows.passes_rows() ? igr.rows : northern_first ? igr.rows - ys.first + 1 : ys.last;
+    try {
+        for (int32_t j = first_stored; j <= last_stored; ++j) {
+            const int32_t from_south = northern_first ? igr.rows - j + 1 : j;
+            const bool kept = from_south >= ys.first && from_south <= ys.last &&
+                              (window.y_skip == 1 || (from_south - ys.first) % window.y_skip == 0);
+            if (!kept) {
+                rows.read_row(j, false, values);
+                continue;
+            }
+            // Rows kept whole are decoded straight into their place in the batch.
+            const std::span<float> slot = batch.next_slot();
+            if (!whole_rows) {
+                rows.read_row(j, true, values);
+                for (std::size_t i = 0; i < slot.size(); ++i)
+                    slot[i] =
+                        values[i * static_cast<std::size_t>(window.x_skip) + static_cast<std::size_t>(xs.first - 1)];
+            } else {
+                rows.read_row(j, true, slot);
+            }
+            statistics.add(slot);
+            batch.commit(next_row);
+            next_row += step;
+        }
+        batch.flush();
+    } catch (...) {
+        // The first failure is the one reported.
+        try {
+            batch.flush();
+        } catch (const Failure&) {
+            // A later failure does not replace the first.
+        }
+        throw;
+    }
+}
+
+// The descriptor of the native grid written: its geometry, null value and statistics.
+void describe_native_grid(Descriptor<float>& descriptor, const AxisWindow& xs, const AxisWindow& ys,
+                          const NativeGeometry& geometry, const GridStatistics& statistics) {
+    GridIntegers& igr = descriptor.ints;
+    GridReals<float>& rgr = descriptor.reals;
+    if (statistics.count() > 0) {
+        rgr.mean = to_single(statistics.mean());
+        rgr.deviation = to_single(std::sqrt(statistics.variance()));
+    }
+    igr.columns = xs.count;
+    igr.rows = ys.count;
+    rgr.x_min = xs.low;
+    rgr.x_max = xs.high;
+    rgr.y_min = ys.low;
+    rgr.y_max = ys.high;
+    rgr.cell_x = to_single(geometry.cell_x);
+    rgr.cell_y = to_single(geometry.cell_y);
+    rgr.file_null = null_value;
+    rgr.data_min = rgr.display_min = statistics.minimum();
+    rgr.data_max = rgr.display_max = statistics.maximum();
+}
+
+}  // namespace
+
+void GRDRDG(std::string_view source, std::string_view target, Descriptor<float>& descriptor,
+            const ImportWindow& window) {
+    GridIntegers& igr = descriptor.ints;
+    GridReals<float>& rgr = descriptor.reals;
+    refuse_unimportable(source, descriptor, window);
     const AxisWindow xs =
         axis_window(window.x_min, window.x_max, window.x_skip, rgr.x_min, rgr.x_max, rgr.cell_x, igr.columns);
     const AxisWindow ys =
@@ -126,15 +213,7 @@ void GRDRDG(std::string_view source, std::string_view target, Descriptor<float>&
     if (blank_or_nul_first(target)) fail(status::failed);
     const std::string source_name = name_of(source);
     const std::string data_name = import::data_file_name(source_name, igr);
-
-    // Counts are checked against the file before they size anything: every value of a row
-    // takes at least a byte, but for repeat codes.
-    {
-        const auto data = platform::File::open_or_fail(data_name);
-        const int64_t size = data.size();
-        if (igr.columns > import::max_row_cells || (!has_repeat_codes(igr) && igr.columns > size))
-            fail(status::failed);
-    }
+    check_columns_against_file(data_name, igr);
     const std::unique_ptr<RowSource> rows = import::open_row_source(data_name, descriptor);
 
     const std::string target_name = name_of(target);
@@ -154,70 +233,16 @@ void GRDRDG(std::string_view source, std::string_view target, Descriptor<float>&
         rgr.data_max = null_value;
     }
     GridStatistics statistics;
-    std::vector<float> values(static_cast<std::size_t>(igr.columns));
-    const bool northern_first = import::stored_order(igr).northern_first;
-    int32_t next_row = northern_first ? 1 : ys.count;  // native row of the next kept row
-    const int32_t step = northern_first ? 1 : -1;
-    const bool selecting = xs.first > 1 || window.x_skip > 1;
-    const bool whole_rows = !selecting && xs.count == igr.columns;
-    RowBatch batch(writer, xs.count, step);
-    // Stored rows from the window's first to its last, or all of them for a source that must
-    // pass every row: a header's row count never costs a turn per row outside the window.
-    const int32_t first_stored = rows->passes_rows() ? 1 : northern_first ? igr.rows - ys.last + 1 : ys.first;
-    const int32_t last_stored = rows->passes_rows() ? igr.rows : northern_first ? igr.rows - ys.first + 1 : ys.last;
     try {
-        for (int32_t j = first_stored; j <= last_stored; ++j) {
-            const int32_t from_south = northern_first ? igr.rows - j + 1 : j;
-            const bool kept = from_south >= ys.first && from_south <= ys.last &&
-                              (window.y_skip == 1 || (from_south - ys.first) % window.y_skip == 0);
-            if (!kept) {
-                rows->read_row(j, false, values);
-                continue;
-            }
-            // Rows kept whole are decoded straight into their place in the batch.
-            const std::span<float> slot = batch.next_slot();
-            if (!whole_rows) {
-                rows->read_row(j, true, values);
-                for (std::size_t i = 0; i < slot.size(); ++i)
-                    slot[i] =
-                        values[i * static_cast<std::size_t>(window.x_skip) + static_cast<std::size_t>(xs.first - 1)];
-            } else {
-                rows->read_row(j, true, slot);
-            }
-            statistics.add(slot);
-            batch.commit(next_row);
-            next_row += step;
-        }
-        batch.flush();
+        copy_kept_rows(*rows, igr, window, xs, ys, writer, statistics);
         writer.finish(statistics);
     } catch (...) {
-        // The rows read so far stay in the file; the first failure is the one reported.
-        try {
-            batch.flush();
-        } catch (const Failure&) {
-            // A later failure does not replace the first.
-        }
         // The running extremes stay in the display range of the caller's descriptor.
         rgr.display_min = statistics.minimum();
         rgr.display_max = statistics.maximum();
         throw;
     }
-    if (statistics.count() > 0) {
-        rgr.mean = to_single(statistics.mean());
-        rgr.deviation = to_single(std::sqrt(statistics.variance()));
-    }
-
-    igr.columns = xs.count;
-    igr.rows = ys.count;
-    rgr.x_min = xs.low;
-    rgr.x_max = xs.high;
-    rgr.y_min = ys.low;
-    rgr.y_max = ys.high;
-    rgr.cell_x = to_single(geometry.cell_x);
-    rgr.cell_y = to_single(geometry.cell_y);
-    rgr.file_null = null_value;
-    rgr.data_min = rgr.display_min = statistics.minimum();
-    rgr.data_max = rgr.display_max = statistics.maximum();
+    describe_native_grid(descriptor, xs, ys, geometry, statistics);
 }
 
 }  // namespace zoradid::reading

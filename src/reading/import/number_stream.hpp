@@ -26,6 +26,8 @@ public:
     // The next line without its end, of which only the first `header_line_prefix` characters
     // are kept; false at the end of the file. The view lasts until the next call.
     bool next_line(std::string_view& line);
+    // Bytes of the file after those consumed.
+    int64_t bytes_left() const { return file_.size() - (file_position_ - static_cast<int64_t>(end_ - next_)); }
     // Leaves the current line, so that the next number starts on a new one.
     void skip_rest_of_line();
     // Fills `values` with the next numbers, continuing on the current line.

@@ -45,6 +45,13 @@ void check_gxf(const GridIntegers& igr) {
     if (igr.value_type < 0 || igr.value_type > 4 || !stores_rows(igr.orientation)) fail(import_status::refused_format);
 }
 
+// The header's row count is held against the bytes after the header before anything is
+// written: `rows_held` is how many rows those bytes can hold at the fewest bytes a row takes.
+// A source that promises more fails as reading its first missing row would.
+void check_row_count(int32_t rows, int64_t rows_held, int32_t (*status_of_row)(int64_t)) {
+    if (rows > rows_held) fail(status_of_row(rows_held + 1));
+}
+
 bool reversed(const GridIntegers& igr) { return igr.format_code == format_gxf && stored_order(igr).eastern_first; }
 
 class FreeFormatRows final : public RowSource {
@@ -64,6 +71,11 @@ public:
         } else {
             skip_lines(next_line, std::max(igr.data_offset, 0), import_status::header_lines_ended);
         }
+        // Each row begins on a line of its own, and each value takes a character and a
+        // separator (the last one of the file none).
+        const int64_t fewest_row_bytes = 2 * int64_t{igr.columns};
+        check_row_count(igr.rows, (stream_.bytes_left() + 1) / fewest_row_bytes,
+                        [](int64_t row) { return import_status::row_read_failed - static_cast<int32_t>(row); });
     }
 
     void read_row(int32_t row, bool kept, std::span<float> values) override {
@@ -116,6 +128,12 @@ public:
             skip_lines(next_line, 2 + free_lines + 1, import_status::header_lines_ended);
             characters_.resize(columns * static_cast<std::size_t>(igr_.value_type));
         }
+        // Every row begins on a line of its own, and a line takes at least a byte.
+        const int64_t fewest_row_lines =
+            igr_.format_code == format_gxf
+                ? 1
+                : headers::encoded_row_lines(igr_.data_offset, igr_.value_type, igr_.columns);
+        check_row_count(igr_.rows, reader_.bytes_left() / fewest_row_lines, [](int64_t) { return status::failed; });
     }
 
     void read_row(int32_t row, bool kept, std::span<float> values) override {

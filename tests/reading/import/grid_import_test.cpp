@@ -225,18 +225,87 @@ TEST(GridImport, RefusalsCreateNothingAndLeaveTheDescriptor) {
 
 TEST(GridImport, ASourceThatEndsEarlyStopsAtItsRow) {
     TempDir dir;
-    const auto source = write_geosoft(dir, "g.grd", 4, 5, rows_from_north);
-    std::filesystem::resize_file(source, 512 + 16 * 3 + 8);  // two and a half rows missing
-    auto d = geosoft_floats(4, 5);
-    EXPECT_EQ(run_import(source, dir.file("w.grd"), d), -1004);
-    EXPECT_EQ(d.reals.display_min, node_value(1, 3));  // the running extremes of rows 1..3
-    EXPECT_EQ(d.reals.display_max, node_value(4, 5));
+    // Enough bytes for three rows of the smallest numbers, but two rows of these.
+    const auto source = dir.write("a.asc", "h\n1000 2000 3000\n-4000 5000 6000\n");
+    auto d = described(format_arcinfo_ascii, 3, 3);
+    d.ints.data_offset = 1;
+    d.ints.sign_class = 1;
+    EXPECT_EQ(run_import(source, dir.file("w.grd"), d), -1003);
+    EXPECT_EQ(d.reals.display_min, -4000);  // the running extremes of the rows read
+    EXPECT_EQ(d.reals.display_max, 6000);
     EXPECT_EQ(d.reals.data_min, 1.0e32f);  // the range guard
-    EXPECT_EQ(d.ints.columns, 4);
-    EXPECT_EQ(d.reals.file_null, null_value);
+    EXPECT_EQ(d.ints.rows, 3);
     const NativeFile out(dir.file("w.grd"));
     EXPECT_EQ(out.at<int32_t>(156), 0);  // statistics not patched
-    EXPECT_EQ(out.value(3, 4), node_value(4, 3));
+    EXPECT_EQ(out.row(2), (std::vector<float>{-4000, 5000, 6000}));
+}
+
+// A header that promises more rows than its file can hold is refused before the native grid
+// exists, with the status its first missing row gives: a source stored from the south would
+// otherwise put its first row at the far end of a huge native file.
+TEST(GridImport, RowCountsBeyondTheFileAreRefusedFirst) {
+    TempDir dir;
+    const std::string floats = [] {
+        std::string out;
+        for (int k = 0; k < 14; ++k) append(out, static_cast<float>(k));
+        return out;
+    }();
+    const std::string doubles = [] {
+        std::string out;
+        for (int k = 0; k < 6; ++k) append(out, static_cast<double>(k));
+        return out;
+    }();
+    struct Case {
+        const char* what;
+        int32_t code, columns, rows;
+        std::string leaf, bytes;
+        void (*describe)(Descriptor<float>&);
+        int32_t status;
+    };
+    const Case cases[] = {
+        {"Geosoft from the south", format_geosoft, 4, 1 << 28, "g.grd", std::string(512, '\0') + floats,
+         [](auto& d) {
+             d = geosoft_floats(4, 1 << 28, rows_from_south);
+         },
+         -1004},
+        {"Vulcan 64-bit", format_vulcan64, 3, 200000000, "v.grd", std::string(592, '\0') + doubles,
+         [](auto& d) {
+             d.ints.data_offset = 592, d.ints.value_type = 8, d.ints.orientation = rows_from_south;
+             d.ints.sign_class = -1;
+         },
+         -1003},
+        {"K grid", format_k_grid, 10, 50000000, "k.grd", std::string(2 * 4 * 11, '\0'),
+         [](auto& d) {
+             d.ints.bands = 0, d.ints.value_type = 4, d.ints.orientation = rows_from_south, d.ints.sign_class = 2;
+         },
+         -1003},
+        {"ER Mapper band records", format_er_mapper, 7, 1000000, "e.ers", floats,
+         [](auto& d) { d.ints.value_type = 1, d.ints.orientation = rows_from_south; }, -3000},
+        {"ArcInfo ASCII", format_arcinfo_ascii, 10, 50000000, "a.asc",
+         "h\n1 2 3 4 5 6 7 8 9 10\n1 2 3 4 5 6 7 8 9 10\n1\n",
+         [](auto& d) { d.ints.data_offset = 1, d.ints.sign_class = 1; }, -1003},
+        {"GXF from the south", format_gxf, 2, 9999, "p.gxf", "#GRID\n1 2\n3 4\n",
+         [](auto& d) { d.ints.value_type = 0, d.ints.orientation = rows_from_south; }, -1003},
+        {"compressed GXF", format_gxf, 2, 9999, "c.gxf", "#GRID\n%%%%\n",
+         [](auto& d) { d.ints.value_type = 2, d.ints.orientation = rows_from_south; }, -1},
+        {"encoded text", format_encoded_text, 200, 9999, "t.txt", "l1\nl2\nl3\n   1::\n   1::\n",
+         [](auto& d) {
+             d.ints.data_offset = 3, d.ints.value_type = 2, d.ints.orientation = 0, d.reals.divisor = 4000;
+             d.reals.data_min = 0, d.reals.data_max = 1;
+         },
+         -1},
+    };
+    for (const auto& c : cases) {
+        auto d = described(c.code, c.columns, c.rows);
+        c.describe(d);
+        std::string source = dir.write(c.leaf, c.bytes);
+        if (c.code == format_er_mapper) dir.write("e", c.bytes);
+        const auto before = d;
+        EXPECT_EQ(run_import(source, dir.file("w.grd"), d), c.status) << c.what;
+        EXPECT_FALSE(std::filesystem::exists(dir.file("w.grd"))) << c.what;
+        EXPECT_EQ(std::memcmp(&d, &before, sizeof d), 0) << c.what;
+        std::filesystem::remove(dir.file("w.grd"));
+    }
 }
 
 TEST(GridImport, NamesEndAtANul) {

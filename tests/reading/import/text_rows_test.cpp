@@ -60,7 +60,8 @@ TEST(TextRows, FreeFormatFailures) {
     const Case cases[] = {
         {"ncols 2\nnrows 2\n", -28, false},  // ends within its header lines
         {"h\nh\n1 2\n3 x\n", -1002, true},   // unreadable number in row 2
-        {"h\nh\n1 2\n3\n", -1002, true},     // ends within row 2
+        {"h\nh\n10 2\n3\n", -1002, true},    // ends within row 2
+        {"h\nh\n1 2\n3\n", -1002, false},    // too short for row 2 of the smallest numbers
     };
     for (const auto& c : cases) {
         const auto source = dir.write("a.asc", c.text);
