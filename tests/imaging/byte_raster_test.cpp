@@ -163,6 +163,30 @@ TEST(Ras2Bmp, ThreeBandsIntoTheColourCubeAndThroughTheFourthBand) {
     EXPECT_EQ(Bitmap(r.out).rgb(2, 0), (std::array<int32_t, 3>{229, 0, 0}));
 }
 
+// Dimming by a fourth band c takes v c / 255 exactly: products that are multiples of 255
+// keep their level (51 by 155 is 31), in the bitmap and in the band lines alike.
+TEST(Ras2Bmp, FourthBandDimsByTheExactQuotient) {
+    TempDir dir;
+    const unsigned char px[3][4] = {{51, 102, 153, 155}, {75, 150, 165, 187}, {85, 170, 200, 147}};
+    const Sample sample = [&](int32_t b, int32_t i, int32_t) { return px[i - 1][b - 1]; };
+    const std::array<std::array<int32_t, 3>, 3> dimmed{{{31, 62, 93}, {55, 110, 121}, {49, 98, 115}}};
+    Render r{make_raster(dir, "d.raw", Layout::bil, 3, 1, 4, sample), dir.file("d.bmp")};
+    r.bands = 4;
+    r.raster.d.igr[9] = 1;
+    r.raster.d.igr[10] = 2;
+    r.raster.d.igr[11] = 3;
+    r.raster.d.igr[12] = 4;
+    ASSERT_EQ(r.run(), 0);
+    const Bitmap b(r.out);
+    for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(b.rgb(i, 0), dimmed[static_cast<std::size_t>(i)]) << i;
+    r.type = 2;  // band lines
+    ASSERT_EQ(r.run(), 0);
+    const std::string lines = TempDir::read(r.out);
+    ASSERT_EQ(lines.size(), 9u);
+    for (std::size_t i = 0; i < 3; ++i)
+        for (std::size_t k = 0; k < 3; ++k) EXPECT_EQ(static_cast<unsigned char>(lines[k * 3 + i]), dimmed[i][k]);
+}
+
 TEST(Ras2Bmp, HeaderlessBandLinesFromTheTop) {
     TempDir dir;
     Render r{make_raster(dir, "l.raw", Layout::bil, 3, 2, 3, pattern), dir.file("l.raw.out")};
