@@ -76,38 +76,44 @@ public:
         }
     }
 
-    // Cells first.. of row j (from 1) into `piece`; cells the file does not hold are null.
+    // Cells first.. of row j (from 1) into `piece`; returns how many of them the source holds.
+    // A file is read in order, so the cells it lacks end the piece: they are set to the null.
     // The pieces of a row are taken in order, and the rows in order.
-    void take(int32_t j, uint64_t first, std::span<Value> piece) {
+    std::size_t take(int64_t j, uint64_t first, std::span<Value> piece) {
         const auto row = static_cast<uint64_t>(j - 1);
         switch (input_.source) {
             case GeosoftSource::rows:
                 copy_array(row * columns_ + first, 1, piece);
-                break;
+                return piece.size();
             case GeosoftSource::reversed_rows:
                 copy_array((rows_ - 1 - row) * columns_ + first, 1, piece);
-                break;
+                return piece.size();
             case GeosoftSource::columns:
                 copy_array(first * rows_ + row, rows_, piece);
-                break;
+                return piece.size();
             case GeosoftSource::file_rows: {
                 const int64_t got = input_.file.read(std::as_writable_bytes(piece));
                 require(got >= 0);
                 const auto whole = got > 0 ? static_cast<std::size_t>(got) / sizeof(Value) : 0;
                 std::fill(piece.begin() + static_cast<std::ptrdiff_t>(whole), piece.end(), Kind<Value>::null);
-                break;
+                return whole;
             }
             case GeosoftSource::file_columns: {
-                // Value i of row j is the j-th value of column i.
+                // Value i of row j is the j-th value of column i: the file holds it when it
+                // lies before the file's end.
                 if (!band_holds(row, first, piece.size())) load_band(row, first);
                 const uint64_t at_row = row - band_.first_row;
                 for (std::size_t i = 0; i < piece.size(); ++i) {
                     const uint64_t column = first + i - band_.first_column;
                     piece[i] = band_.values[static_cast<std::size_t>(column * band_.rows + at_row)];
                 }
-                break;
+                const uint64_t first_value = first * rows_ + row;
+                if (first_value >= file_end_) return 0;
+                return static_cast<std::size_t>(
+                    std::min<uint64_t>(piece.size(), (file_end_ - first_value - 1) / rows_ + 1));
             }
         }
+        return 0;
     }
 
 private:
@@ -143,12 +149,14 @@ private:
             require(got >= 0);
             const auto delivered = static_cast<std::size_t>(got) / sizeof(Value);
             std::fill(run.begin() + static_cast<std::ptrdiff_t>(delivered), run.end(), Kind<Value>::null);
+            if (delivered < run.size()) file_end_ = std::min(file_end_, (first + c) * rows_ + row + delivered);
         }
     }
 
     uint64_t columns_, rows_;
     GeosoftInput<Value> input_;
     Band band_;
+    uint64_t file_end_ = UINT64_MAX;  // values of a column-ordered file, once a read came up short
 };
 
 template <class Value>
@@ -186,13 +194,16 @@ ValueRange write_grid(std::string_view name, const GeosoftGeometry& g, const Geo
     const auto columns = static_cast<uint64_t>(g.columns);
     std::vector<Value> buffer(static_cast<std::size_t>(std::min<uint64_t>(columns, piece_cells)));
     const int64_t row_bytes = int64_t{g.columns} * static_cast<int64_t>(sizeof(Value));
-    for (int32_t j = 1; j <= g.rows; ++j) {
-        const int64_t place = in_order ? j - 1 : g.rows - j;
+    // Rows without columns hold nothing to write, however many the host counts.
+    const int64_t rows = columns > 0 ? g.rows : 0;
+    for (int64_t j = 1; j <= rows; ++j) {
+        const int64_t place = in_order ? j - 1 : rows - j;
         for (uint64_t first = 0; first < columns; first += buffer.size()) {
             const std::span<Value> piece(buffer.data(),
                                          static_cast<std::size_t>(std::min<uint64_t>(buffer.size(), columns - first)));
-            source.take(j, first, piece);
-            for (Value& v : piece) {
+            // Cells the source lacks stay null under every transform and outside the range.
+            const std::size_t held = source.take(j, first, piece);
+            for (Value& v : piece.first(held)) {
                 if (v == marker) {
                     v = Kind<Value>::null;
                     continue;

@@ -55,6 +55,104 @@ TEST(GeosoftWriter, SourcesAndRowOrdersDescribeOneGrid) {
     EXPECT_GE(file->handle().seek(0, platform::Whence::current), 0);
 }
 
+// A file holding fewer values than the grid: the cells it lacks are null in the file written,
+// whatever the transform and the marker, and take no part in the extremes.
+TEST(GeosoftWriter, CellsAFileLacksStayNullUnderEveryTransform) {
+    TempDir dir;
+    const std::vector<float> held = {1.5f, -2.5f, 0.5f, 3.0f};  // 4 of 3 x 2 values
+    const std::string floats =
+        dir.write("floats.raw", std::string(reinterpret_cast<const char*>(held.data()), held.size() * 4));
+    const float e = 2.7182817f;
+    const struct {
+        int32_t iglog;
+        float dval;
+        std::vector<float> first_four;
+        float minimum, maximum;
+    } cases[] = {{1, 7.0f, held, -2.5f, 3.0f},
+                 {2,
+                  -1.0e32f,
+                  {std::pow(e, 1.5f), std::pow(e, -2.5f), std::pow(e, 0.5f), std::pow(e, 3.0f)},
+                  std::pow(e, -2.5f),
+                  std::pow(e, 3.0f)},
+                 {3,
+                  7.0f,
+                  {std::pow(e, 0.5f), -std::pow(e, 1.5f), 0.5f, std::pow(e, 2.0f)},
+                  -std::pow(e, 1.5f),
+                  std::pow(e, 2.0f)}};
+    for (const auto& c : cases) {
+        auto file = platform::File::open(floats);
+        ASSERT_TRUE(file);
+        const auto written = geoout(dir.file("short.grd"), file->handle().value(), 3, 2, {}, c.iglog, 1, c.dval);
+        std::vector<float> expected = c.first_four;
+        expected.insert(expected.end(), {null_value, null_value});
+        EXPECT_EQ(floats_of(written.bytes, 512), expected) << c.iglog;
+        EXPECT_EQ(written.minimum, c.minimum) << c.iglog;
+        EXPECT_EQ(written.maximum, c.maximum) << c.iglog;
+        EXPECT_EQ(field<float>(written.bytes, 160), c.minimum) << c.iglog;
+    }
+
+    // The 16-bit pair, from rows and from columns: value 2 of 2 x 3 is the last the file holds.
+    const std::vector<int16_t> two = {3, 2};
+    const std::string shorts = dir.write("shorts.raw", std::string(reinterpret_cast<const char*>(two.data()), 4));
+    for (const int32_t idir : {1, -1}) {
+        for (const int32_t iglog : {1, 2, 3}) {
+            auto file = platform::File::open(shorts);
+            ASSERT_TRUE(file);
+            const std::string name = dir.file("short16.grd");
+            const int32_t igrid = file->handle().value(), nc = 2, nr = 3;
+            const float xo = 0, yo = 0, dx = 1, dy = 1;
+            const int16_t dval = 9;
+            float minimum = 0, maximum = 0;
+            GEOOUTI2(&igrid, name.data(), static_cast<int32_t>(name.size()), &nc, &nr, nullptr, &xo, &yo, &dx, &dy,
+                     &iglog, &idir, &dval, &minimum, &maximum);
+            const std::string bytes = TempDir::read(name);
+            ASSERT_EQ(bytes.size(), 512u + 12);
+            // e^3 is 20.08 and e^2 7.39, truncated; the signed transform takes e^(v-1).
+            const int16_t three = iglog == 1 ? 3 : iglog == 2 ? 20 : 7;
+            const int16_t second = iglog == 1 ? 2 : iglog == 2 ? 7 : 2;
+            // By rows the file holds cells 1 and 2 of row 1; by columns rows 1 and 2 of column 1.
+            const std::vector<int16_t> expected =
+                idir == 1 ? std::vector<int16_t>{three, second, -32767, -32767, -32767, -32767}
+                          : std::vector<int16_t>{three, -32767, second, -32767, -32767, -32767};
+            std::vector<int16_t> stored(6);
+            std::memcpy(stored.data(), bytes.data() + 512, 12);
+            EXPECT_EQ(stored, expected) << idir << " " << iglog;
+            EXPECT_EQ(minimum, static_cast<float>(second)) << idir << " " << iglog;
+            EXPECT_EQ(maximum, static_cast<float>(three)) << idir << " " << iglog;
+        }
+    }
+}
+
+// A grid of no columns writes its header at once, whatever row count the host gives.
+TEST(GeosoftWriter, NoColumnsAndTheLargestRowCount) {
+    TempDir dir;
+    const std::string name = dir.file("empty.grd");
+    const int32_t array = 0, nc = 0, nr = 2147483647, iglog = 1, idir = 1;
+    const float zs = 0, xo = 0, yo = 0, dx = 1, dy = 1, dval = 7;
+    const double xo8 = 0, yo8 = 0, dx8 = 1, dy8 = 1;
+    const int16_t dval16 = 7;
+    const float g = 0;
+    const int16_t ig = 0;
+    float minimum = 0, maximum = 0;
+    const auto written = [&] {
+        const std::string bytes = TempDir::read(name);
+        std::filesystem::remove(name);
+        return bytes.size() == 512 && field<int32_t>(bytes, 12) == nr && minimum == 1.0e7f;
+    };
+    GEOOUT(&array, name.data(), static_cast<int32_t>(name.size()), &zs, &nc, &nr, &g, &xo, &yo, &dx, &dy, &iglog, &idir,
+           &dval, &minimum, &maximum);
+    EXPECT_TRUE(written());
+    GEOSOFT_OUT(&array, name.data(), static_cast<int32_t>(name.size()), &zs, &nc, &nr, &g, &xo8, &yo8, &dx8, &dy8,
+                &iglog, &idir, &dval, &minimum, &maximum);
+    EXPECT_TRUE(written());
+    GEOOUTI2(&array, name.data(), static_cast<int32_t>(name.size()), &nc, &nr, &ig, &xo, &yo, &dx, &dy, &iglog, &idir,
+             &dval16, &minimum, &maximum);
+    EXPECT_TRUE(written());
+    GEOSOFT_OUTI2(&array, name.data(), static_cast<int32_t>(name.size()), &nc, &nr, &ig, &xo8, &yo8, &dx8, &dy8, &iglog,
+                  &idir, &dval16, &minimum, &maximum);
+    EXPECT_TRUE(written());
+}
+
 TEST(GeosoftWriter, RowsLongerThanAnyWorkRowComeThroughWhole) {
     // 70000 columns: each row is handled in several pieces, from every source.
     TempDir dir;
