@@ -72,7 +72,7 @@ std::string reference_fixed(float value, int32_t width, int32_t decimals) {
     const auto end =
         std::to_chars(digits.data(), digits.data() + digits.size(), magnitude, std::chars_format::fixed, decimals).ptr;
     std::string text(digits.data(), end);
-    if (value < 0 && text.find_first_not_of("0.") != std::string::npos) text.insert(0, "-");
+    if (value < 0 && text.find_first_not_of("0.") != std::string::npos) text = "-" + text;
     return std::string(static_cast<std::size_t>(width) - std::min(text.size(), static_cast<std::size_t>(width)), ' ') +
            text;
 }
@@ -86,7 +86,10 @@ TEST(NumberFormat, FixedFormIsTheCorrectlyRoundedText) {
                                  -0.0000004f, 12345678.0f, 0.0000005f, -0.005f,  99999.9999995f};
     for (int i = 0; i < 200000; ++i) values.push_back(any(random));
     for (int i = 0; i < 20000; ++i) values.push_back(std::bit_cast<float>(bits(random)));
-    const std::pair<int32_t, int32_t> fields[] = {{14, 6}, {12, 2}, {16, 6}, {10, 3}, {12, 1}, {14, 1}, {12, 8}};
+    // The widest fields carry scaled values up to 10^18, past 2^32 and 10^9 where the digits
+    // come from two parts.
+    const std::pair<int32_t, int32_t> fields[] = {{14, 6}, {12, 2}, {16, 6}, {10, 3}, {12, 1},
+                                                  {14, 1}, {12, 8}, {21, 2}, {21, 8}, {21, 0}, {19, 7}};
     for (const auto& [width, decimals] : fields) {
         const double fixed_below = std::pow(10.0, width - decimals - 3);
         for (const float v : values) {

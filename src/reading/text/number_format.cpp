@@ -33,11 +33,57 @@ constexpr std::array<char, max_scaled_digits + 3> blanks = [] {
     return text;
 }();
 
+// A scaled magnitude as two 32-bit parts, value = high * 10^9 + low with low < 10^9: the 32-bit
+// target forms every digit from these with 32-bit arithmetic, and no step of the conversion
+// below calls a 64-bit helper there.
+struct ScaledValue {
+    uint32_t high = 0;
+    uint32_t low = 0;
+
+    [[nodiscard]] bool is_zero() const { return (high | low) == 0; }
+};
+
+constexpr uint32_t billion = 1000000000;
+
+// The whole part of a non-negative double below 2^32 and what remains, both exact. A value
+// from 2^31 on is brought below it first, since the signed conversion is the one the target
+// has inline.
+inline uint32_t whole_below_2_32(double x, double& rest) {
+    constexpr double two_31 = 2147483648.0;
+    const bool upper = x >= two_31;
+    const double below = upper ? x - two_31 : x;  // exact: x is within a factor of two of 2^31
+    const auto whole = static_cast<int32_t>(below);
+    rest = below - static_cast<double>(whole);
+    return static_cast<uint32_t>(whole) + (upper ? 0x80000000u : 0u);
+}
+
+// A non-negative double below 10^18, rounded with halves away from zero, as its two parts.
+// Every step is exact: the parts of x at 2^32 are formed by scaling by a power of two, the
+// quotient by 10^9 taken in double arithmetic is at most one away from the true one and is
+// corrected by the 64-bit remainder, which 32-bit multiplication and subtraction give.
+inline ScaledValue rounded_scaled_value(double x) {
+    constexpr double two_32 = 4294967296.0;
+    const auto upper = static_cast<uint32_t>(static_cast<int32_t>(x * (1.0 / two_32)));  // below 2^31
+    double fraction = 0.0;
+    const uint32_t lower = whole_below_2_32(x - static_cast<double>(upper) * two_32, fraction);
+    const uint64_t whole = (static_cast<uint64_t>(upper) << 32 | lower) + (fraction >= 0.5 ? 1 : 0);
+    auto quotient = static_cast<uint32_t>(static_cast<int32_t>(x * (1.0 / billion)));
+    auto remainder = static_cast<int64_t>(whole - static_cast<uint64_t>(quotient) * billion);
+    if (remainder < 0) {
+        --quotient;
+        remainder += billion;
+    } else if (remainder >= billion) {
+        ++quotient;
+        remainder -= billion;
+    }
+    return {quotient, static_cast<uint32_t>(remainder)};
+}
+
 // Texts are built backwards: each writer puts its characters just before `end` and returns
 // where they start.
 
 // The digits of `n` without leading zeros.
-char* put_whole_digits(uint64_t n, char* end) {
+char* put_whole_digits(uint32_t n, char* end) {
     char* at = end;
     while (n >= 100) {
         at -= 2;
@@ -53,34 +99,46 @@ char* put_whole_digits(uint64_t n, char* end) {
     return at;
 }
 
-// A scaled magnitude written with `Decimals` decimals: whole part, ".", every decimal digit.
-// The divisions by constants compile to multiplications, and each pair of decimals is taken
-// from the fraction itself, so that none waits for another.
-template <int Decimals>
-[[gnu::always_inline]] inline char* put_decimals(uint64_t scaled, char* end) {
-    constexpr auto unit = static_cast<uint64_t>(powers_of_ten[Decimals]);
-    auto fraction = static_cast<uint32_t>(scaled % unit);
+// The last `Count` digits of `n`, leading zeros included. Each pair is taken from `n` itself,
+// so that none waits for another.
+template <int Count>
+[[gnu::always_inline]] inline char* put_padded_digits(uint32_t n, char* end) {
     char* at = end;
-    if constexpr (Decimals % 2 != 0) {
-        *--at = static_cast<char>('0' + fraction % 10);
-        fraction /= 10;
+    if constexpr (Count % 2 != 0) {
+        *--at = static_cast<char>('0' + n % 10);
+        n /= 10;
     }
     [&]<std::size_t... K>(std::index_sequence<K...>) {
         constexpr std::array<uint32_t, 4> divisors = {1, 100, 10000, 1000000};
-        const std::array<uint32_t, sizeof...(K)> pairs = {((fraction / divisors[K]) % 100)...};
+        const std::array<uint32_t, sizeof...(K)> pairs = {((n / divisors[K]) % 100)...};
         for (const uint32_t pair : pairs) {
             at -= 2;
             std::copy_n(digit_pairs.data() + 2 * pair, 2, at);
         }
     }
-    (std::make_index_sequence<Decimals / 2>{});
-    *--at = '.';
-    return put_whole_digits(scaled / unit, at);
+    (std::make_index_sequence<Count / 2>{});
+    return at;
+}
+
+// A scaled magnitude written with `Decimals` decimals: whole part, ".", every decimal digit;
+// no point for none. The divisions by constants compile to multiplications.
+template <int Decimals>
+[[gnu::always_inline]] inline char* put_decimals(ScaledValue scaled, char* end) {
+    constexpr auto unit = static_cast<uint32_t>(powers_of_ten[Decimals]);
+    char* at = end;
+    if constexpr (Decimals > 0) {
+        at = put_padded_digits<Decimals>(scaled.low % unit, at);
+        *--at = '.';
+    }
+    const uint32_t whole_low = scaled.low / unit;
+    if (scaled.high == 0) return put_whole_digits(whole_low, at);
+    at = put_padded_digits<9 - Decimals>(whole_low, at);
+    return put_whole_digits(scaled.high, at);
 }
 
 // A scaled magnitude with `decimals` (at most max_decimals) decimals; none and no point for 0
 // or fewer. Inlined, so that the fixed form's loop has no call in it.
-[[gnu::always_inline]] inline char* put_scaled(uint64_t scaled, int decimals, char* end) {
+[[gnu::always_inline]] inline char* put_scaled(ScaledValue scaled, int decimals, char* end) {
     switch (decimals) {
         case 1:
             return put_decimals<1>(scaled, end);
@@ -99,7 +157,7 @@ template <int Decimals>
         case 8:
             return put_decimals<8>(scaled, end);
         default:
-            return put_whole_digits(scaled, end);
+            return put_decimals<0>(scaled, end);
     }
 }
 
@@ -109,16 +167,11 @@ bool magnitude_below_power(double magnitude, int k) {
     return magnitude * powers_of_ten[static_cast<std::size_t>(std::min(-k, max_scaled_digits))] < 1.0;
 }
 
-// Halves away from zero, for a non-negative value below 2^63.
-uint64_t rounded_half_up(double x) {
-    const auto whole = static_cast<uint64_t>(x);
-    return x - static_cast<double>(whole) >= 0.5 ? whole + 1 : whole;
-}
-
 // The magnitude times 10^decimals, halves away from zero. Exact: a float mantissa times 10^8
-// at most stays within double precision, and every scaled value stays below 2^63.
-uint64_t rounded_scaled(double magnitude, int decimals) {
-    return rounded_half_up(decimals > 0 ? magnitude * powers_of_ten[static_cast<std::size_t>(decimals)] : magnitude);
+// at most stays within double precision, and every scaled value stays below 10^18.
+inline ScaledValue rounded_scaled(double magnitude, int decimals) {
+    return rounded_scaled_value(decimals > 0 ? magnitude * powers_of_ten[static_cast<std::size_t>(decimals)]
+                                             : magnitude);
 }
 
 }  // namespace
@@ -126,9 +179,9 @@ uint64_t rounded_scaled(double magnitude, int decimals) {
 std::size_t format_integer(int32_t value, std::span<char, 12> out) {
     std::array<char, 12> text{};
     char* const end = text.data() + text.size();
-    const int64_t wide = value;
-    char* at = put_whole_digits(static_cast<uint64_t>(wide < 0 ? -wide : wide), end);
-    if (wide < 0) *--at = '-';
+    const uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+    char* at = put_whole_digits(magnitude, end);
+    if (value < 0) *--at = '-';
     const auto length = static_cast<std::size_t>(end - at);
     std::copy_n(at, length, out.data());
     return length;
@@ -148,7 +201,7 @@ std::size_t format_other_forms(float value, int32_t width, int32_t decimals, std
     std::array<char, real_text_capacity> text{};
     char* const end = text.data() + text.size();
     char* at = end;
-    uint64_t scaled = 0;
+    ScaledValue scaled;
     if (whole_form || magnitude_below_power(magnitude, fixed_limit)) {
         scaled = rounded_scaled(magnitude, decimals);
         at = put_scaled(scaled, decimals, end);
@@ -167,14 +220,14 @@ std::size_t format_other_forms(float value, int32_t width, int32_t decimals, std
             }
         }
         if (exponent != 0) {
-            at = put_whole_digits(static_cast<uint64_t>(exponent > 0 ? exponent : -exponent), at);
+            at = put_whole_digits(static_cast<uint32_t>(exponent > 0 ? exponent : -exponent), at);
             *--at = exponent > 0 ? '+' : '-';
             *--at = 'E';
         }
         scaled = rounded_scaled(static_cast<double>(r), decimals);
         at = put_scaled(scaled, decimals, at);
     }
-    if (value < 0 && scaled != 0) *--at = '-';
+    if (value < 0 && !scaled.is_zero()) *--at = '-';
 
     const auto length = static_cast<std::size_t>(end - at);
     const std::size_t field = width > 0 ? std::min<std::size_t>(static_cast<std::size_t>(width), out.size()) : 0;
@@ -201,9 +254,9 @@ std::size_t format_real(float value, int32_t width, int32_t decimals, std::span<
     }
     // Blanks over the widest such field first, in stores of a fixed size, then the text.
     std::copy_n(blanks.data(), blanks.size(), out.data());
-    const uint64_t scaled = rounded_half_up(magnitude * powers_of_ten[static_cast<std::size_t>(decimals)]);
+    const ScaledValue scaled = rounded_scaled(magnitude, decimals);
     char* at = put_scaled(scaled, decimals, out.data() + width);
-    if (value < 0 && scaled != 0) *--at = '-';
+    if (value < 0 && !scaled.is_zero()) *--at = '-';
     return static_cast<std::size_t>(width);
 }
 
