@@ -95,12 +95,17 @@ check: tools-check
 	@echo "clang-tidy"; git ls-files 'src/*.cpp' | xargs -P $(JOBS) -n 4 clang-tidy -p build/check --quiet --warnings-as-errors='*' 2>/dev/null
 	ctest --preset check
 
-# The benchmark table (bench/run.py): the optimised library against GDAL and SciPy.
+# The benchmark table (bench/run.py): the optimised library against GDAL and SciPy, and the DLL
+# under Wine through the C host bench/zoradid_bench.c.
 BENCH_PYTHON ?= /usr/bin/python3
-bench: tools
+bench: tools-dll
 	$(call need,python3-gdal python3-scipy python3-numpy gdal-bin)
 	cmake --preset linux >/dev/null
 	cmake --build --preset linux -j $(JOBS) --target Zoradid32
+	cmake --preset dll >/dev/null
+	cmake --build --preset dll -j $(JOBS) --target Zoradid32
+	i686-w64-mingw32-gcc-posix $(DEMO_CFLAGS) -msse2 -mfpmath=sse -static bench/zoradid_bench.c \
+	  build/dll/libZoradid32.dll.a -o build/dll/bin/zoradid_bench.exe
 	$(BENCH_PYTHON) bench/run.py
 
 # The example host (examples/zoradid_demo.c) on a sample terrain it makes, or on GRID=file.

@@ -7,7 +7,7 @@ from pathlib import Path
 import numpy as np
 from osgeo import gdal, ogr
 
-from support import Case, library, require, terrain, text
+from support import Case, library, raw, require, terrain, text
 
 gdal.UseExceptions()
 ogr.UseExceptions()
@@ -55,19 +55,28 @@ def setup_noise(size: int):
     return make
 
 
-def ours(context: dict):
+def descriptor(context: dict):
     columns, rows = int(context["columns"]), int(context["rows"])
     igr = (ctypes.c_int32 * 15)()
     igr[0], igr[7], igr[8] = 2, columns, rows
     rgr = (ctypes.c_float * 22)()
     rgr[0], rgr[1], rgr[2], rgr[3] = 0.0, (columns - 1) * CELL, 0.0, (rows - 1) * CELL
     rgr[4], rgr[5], rgr[6] = CELL, CELL, -1.0e32
-    levels = [float(v) for v in context["levels"].split(",")]
-    clvl = (ctypes.c_float * len(levels))(*levels)
+    return igr, rgr
+
+
+def levels(context: dict):
+    values = [float(v) for v in context["levels"].split(",")]
+    return (ctypes.c_float * len(values))(*values)
+
+
+def ours(context: dict):
+    igr, rgr = descriptor(context)
+    clvl = levels(context)
     grid, grid_length = text(context["grid"])
     lines, lines_length = text(context["contour"])
     status = library().CONTGRID(grid, grid_length, igr, rgr, lines, lines_length,
-                                ctypes.byref(ctypes.c_int32(len(levels))), clvl)
+                                ctypes.byref(ctypes.c_int32(len(clvl))), clvl)
     require(status, "CONTGRID")
 
 
@@ -88,9 +97,16 @@ def peer(context: dict):
     gdal.ContourGenerate(band, 0, 0, levels, 0, 0, layer, 0, 1)
 
 
+def host(context: dict) -> list:
+    folder = str(Path(context["grid"]).parent)
+    igr, rgr = descriptor(context)
+    return ["contour", raw(folder, "igr", igr), raw(folder, "rgr", rgr), context["grid"], context["contour"],
+            raw(folder, "levels", levels(context))]
+
+
 CASES = [
-    Case("CONTGRID 20 levels terrain 4096x4096", setup_terrain, ours, peer, 2),
+    Case("CONTGRID 20 levels terrain 4096x4096", setup_terrain, ours, peer, 2, host=host),
     # Time should grow with cells plus points: four times the cells, about four times the time.
-    Case("CONTGRID 3 levels noise 512x512", setup_noise(512), ours, peer, 1),
-    Case("CONTGRID 3 levels noise 1024x1024", setup_noise(1024), ours, peer, 1),
+    Case("CONTGRID 3 levels noise 512x512", setup_noise(512), ours, peer, 1, host=host),
+    Case("CONTGRID 3 levels noise 1024x1024", setup_noise(1024), ours, peer, 1, host=host),
 ]

@@ -10,7 +10,7 @@ import numpy as np
 from osgeo import gdal
 
 import support
-from support import Case, library, remove, require, terrain
+from support import Case, library, raw, remove, require, terrain
 
 gdal.UseExceptions()
 
@@ -100,6 +100,14 @@ def colour_relief(context: dict):
     gdal.DEMProcessing(out(context, "colour.tif"), context["raw"], "color-relief", colorFilename=context["ramp"])
 
 
+def sun():
+    """T1, T2, T3, CMIN and CMAX of a sun in the north-west at 45 degrees, and SUN_SX."""
+    az, inc = math.radians(315), math.radians(45)
+    vector = (F * 5)(math.cos(inc) * math.sin(az), math.cos(inc) * math.cos(az), math.sin(inc),
+                     math.cos(math.pi - inc), 1.0)
+    return vector, (F * 64)(*[math.sin((k - 31.5) * math.pi / 64) for k in range(64)])
+
+
 def grddrv_sun(context: dict):
     igr, rgr = descriptor()
     name = context["grid"].encode()
@@ -109,14 +117,12 @@ def grddrv_sun(context: dict):
     library().GRDDRV(ctypes.c_char_p(name), I(len(name)), igr, rgr, ctypes.c_char_p(slopes), I(len(slopes)),
                      ctypes.byref(ierr))
     require(ierr.value, "GRDDRV")
-    az, inc = math.radians(315), math.radians(45)
-    sun = [F(v) for v in (math.cos(inc) * math.sin(az), math.cos(inc) * math.cos(az), math.sin(inc),
-                          math.cos(math.pi - inc), 1.0)]
-    sun_sx = (F * 64)(*[math.sin((k - 31.5) * math.pi / 64) for k in range(64)])
+    vector, sun_sx = sun()
+    sun_vector = [F(v) for v in vector]
     library().GRDSUN2BMP(ctypes.c_char_p(name), I(len(name)), ctypes.c_char_p(slopes), I(len(slopes)),
                          ctypes.c_char_p(bitmap), I(len(bitmap)), igr, rgr, ctypes.byref(I(24)), ctypes.byref(I(0)),
                          ctypes.byref(I(1)), (I * 4096)(), ctypes.byref(I(256)), palette(),
-                         *[ctypes.byref(s) for s in sun], sun_sx, ctypes.byref(ierr))
+                         *[ctypes.byref(s) for s in sun_vector], sun_sx, ctypes.byref(ierr))
     require(ierr.value, "GRDSUN2BMP")
 
 
@@ -125,8 +131,29 @@ def hillshade_colour(context: dict):
     colour_relief(context)
 
 
+def host_descriptor(context: dict) -> list:
+    igr, rgr = descriptor()
+    return [raw(context["folder"], "igr", igr), raw(context["folder"], "rgr", rgr), context["grid"]]
+
+
+def host_stat(context: dict) -> list:
+    return ["stat"] + host_descriptor(context)
+
+
+def host_render(context: dict) -> list:
+    return ["render"] + host_descriptor(context) + [out(context, "ours.bmp"), raw(context["folder"], "palette",
+                                                                                     palette())]
+
+
+def host_shade(context: dict) -> list:
+    vector, sun_sx = sun()
+    return ["shade"] + host_descriptor(context) + [
+        out(context, "ours.drv"), out(context, "ours.bmp"), raw(context["folder"], "palette", palette()),
+        raw(context["folder"], "sun", vector), raw(context["folder"], "sun_sx", sun_sx)]
+
+
 CASES = [
-    Case("GRDSTAT 4096x4096", setup, grdstat, gdal_statistics, 3, prepare),
-    Case("GRD2BMP 24-bit 4096x4096", setup, grd2bmp, colour_relief, 5, prepare),
-    Case("GRDDRV+GRDSUN2BMP 24-bit 4096x4096", setup, grddrv_sun, hillshade_colour, 2, prepare),
+    Case("GRDSTAT 4096x4096", setup, grdstat, gdal_statistics, 3, prepare, host_stat),
+    Case("GRD2BMP 24-bit 4096x4096", setup, grd2bmp, colour_relief, 5, prepare, host_render),
+    Case("GRDDRV+GRDSUN2BMP 24-bit 4096x4096", setup, grddrv_sun, hillshade_colour, 2, prepare, host_shade),
 ]

@@ -13,7 +13,7 @@ from osgeo import gdal, ogr
 from scipy import ndimage
 
 import support
-from support import Case, library, remove, require, terrain
+from support import Case, library, raw, remove, require, terrain
 
 gdal.UseExceptions()
 
@@ -145,19 +145,29 @@ def setup_image(folder: Path) -> dict:
     return context
 
 
-def img2bmp(context: dict):
-    values_min, values_max = -400.0, 2600.0
-    igr, rgr = descriptor(values_min, values_max)
+VALUES_MIN, VALUES_MAX = -400.0, 2600.0
+
+
+def composition():
+    """The four-grid descriptors, the sun (T1 .. CMAX), SUN_SX, CELL and DZHIST of IMG2BMP."""
+    igr, rgr = descriptor(VALUES_MIN, VALUES_MAX)
     igr4 = (I * 60)()
     rgr4 = (F * 88)()
     ctypes.memmove(igr4, igr, 60)
     ctypes.memmove(rgr4, rgr, 88)
     az, inc = math.radians(315), math.radians(45)
-    sun = [F(v) for v in (math.cos(inc) * math.sin(az), math.cos(inc) * math.cos(az), math.sin(inc),
-                          math.cos(math.pi - inc), 1.0)]
+    sun = (F * 5)(math.cos(inc) * math.sin(az), math.cos(inc) * math.cos(az), math.sin(inc),
+                  math.cos(math.pi - inc), 1.0)
     sun_sx = (F * 64)(*[math.sin((k - 31.5) * math.pi / 64) for k in range(64)])
     cell = (I * (4096 * 5))(*([k + 1 for k in range(4096)] * 5))
-    dzhist = (F * 5)(*([(values_max - values_min) / 4096] * 5))
+    dzhist = (F * 5)(*([(VALUES_MAX - VALUES_MIN) / 4096] * 5))
+    return igr4, rgr4, sun, sun_sx, cell, dzhist
+
+
+def img2bmp(context: dict):
+    values_min, values_max = VALUES_MIN, VALUES_MAX
+    igr4, rgr4, sun_values, sun_sx, cell, dzhist = composition()
+    sun = [F(v) for v in sun_values]
     names = (context["grid"] + "\r").encode()
     slopes = (context["slopes"] + "\r").encode()
     bitmap = context["bitmap"].encode()
@@ -242,10 +252,48 @@ def rasterize(context: dict):
     remove(target, str(Path(target).with_suffix(".hdr")))
 
 
+def host_descriptor(context: dict) -> list:
+    igr, rgr = descriptor()
+    return [raw(context["folder"], "igr", igr), raw(context["folder"], "rgr", rgr), context["grid"]]
+
+
+def host_values(from_file: bool):
+    def host(context: dict) -> list:
+        x, y, _, _ = loaded(context, with_array=False)
+        folder = context["folder"]
+        return ["values"] + host_descriptor(context) + [
+            "-" if from_file else context["raw"], raw(folder, "x", x), raw(folder, "y", y)]
+    return host
+
+
+def host_resample(context: dict) -> list:
+    top = (ORIGIN[0] + (SIZE - 1) * CELL, ORIGIN[1] + (SIZE - 1) * CELL)
+    folder = context["folder"]
+    return ["resample"] + host_descriptor(context) + [
+        str(Path(folder) / "resampled.grd"), raw(folder, "window", (F * 4)(ORIGIN[0], top[0], ORIGIN[1], top[1])),
+        raw(folder, "cells", (F * 2)(1.3 * CELL, 1.3 * CELL))]
+
+
+def host_compose(context: dict) -> list:
+    folder = context["folder"]
+    for leaf, data in zip(("igr", "rgr", "sun", "sun_sx", "cell", "dzhist"), composition()):
+        raw(folder, leaf, data)
+    raw(folder, "range", (F * 2)(VALUES_MIN, VALUES_MAX))
+    return ["compose", folder + "/", context["grid"], context["slopes"], context["bitmap"]]
+
+
+def host_mask(context: dict) -> list:
+    table = np.load(Path(context["folder"]) / "polcof.npy")
+    return ["mask"] + host_descriptor(context) + [context["copy"], raw(context["folder"], "polcof", table),
+                                                  context["ncorn"]]
+
+
 CASES = [
-    Case("GRDVAL array 1M points 4096x4096", setup, lambda c: grdval(c, False), lambda c: map_coordinates(c, False), 2),
-    Case("GRDVAL file 1M points 4096x4096", setup, lambda c: grdval(c, True), lambda c: map_coordinates(c, True), 0),
-    Case("GRDRESAMP 4096x4096 to 1.3 cell", setup, grdresamp, gdalwarp, 5),
-    Case("IMG2BMP sun-shaded 24-bit 4096x4096", setup_image, img2bmp, gdaldem, 0),
-    Case("GRDMSK 1000 edges 4096x4096", setup_mask, grdmsk, rasterize, 0),
+    Case("GRDVAL array 1M points 4096x4096", setup, lambda c: grdval(c, False), lambda c: map_coordinates(c, False), 2,
+         host=host_values(False)),
+    Case("GRDVAL file 1M points 4096x4096", setup, lambda c: grdval(c, True), lambda c: map_coordinates(c, True), 0,
+         host=host_values(True)),
+    Case("GRDRESAMP 4096x4096 to 1.3 cell", setup, grdresamp, gdalwarp, 5, host=host_resample),
+    Case("IMG2BMP sun-shaded 24-bit 4096x4096", setup_image, img2bmp, gdaldem, 0, host=host_compose),
+    Case("GRDMSK 1000 edges 4096x4096", setup_mask, grdmsk, rasterize, 0, host=host_mask),
 ]

@@ -9,7 +9,7 @@ import numpy as np
 from scipy.interpolate import RectBivariateSpline, RegularGridInterpolator
 from scipy.ndimage import map_coordinates
 
-from support import Case, library
+from support import Case, library, raw
 
 MX, MY, MZ = 200, 200, 100
 CELL = 10.0
@@ -129,7 +129,7 @@ def peer_points(angle=0.0, area=1.0):
 
 
 def setup(folder) -> dict:
-    return {}
+    return {"folder": str(folder)}
 
 
 def prepare(context: dict):
@@ -193,26 +193,33 @@ def layered():
         basement = np.full(plane, 2.95, dtype=np.float32)
         value = np.zeros((COLUMNS + 1) * (ROWS + 1), dtype=np.float32)
         cells = np.zeros((COLUMNS + 1) * (ROWS + 1), dtype=np.int16)
+        # The local model is switched off but declared with the same grid, so its arrays have
+        # that size too: the library may read what the host declares.
+        local = dict(local_flags=np.zeros_like(flags), local_index=np.zeros_like(index),
+                     local_depth=np.zeros_like(depth), local_parameter=np.zeros_like(parameter),
+                     local_basement=np.zeros_like(basement))
         _cache["layered"] = dict(xs=xs, ys=ys, depth=depth, flags=flags, index=index, parameter=parameter,
-                                 basement=basement, value=value, cells=cells)
+                                 basement=basement, value=value, cells=cells, **local)
     return _cache["layered"]
 
 
 CELL_L, DIRECTION = 4.5, (-0.6, 0.8)  # the section heads along (DY, -DX)
+LOCAL_PARS = np.array([0, 0, 0, LNX, LNY, 0, 50, 0, 50, LAYERS], dtype=np.float32)
+REGIONAL_PARS = np.array([1, 0, 1, LNX, LNY, 0, 50, 0, 50, LAYERS], dtype=np.float32)
+GENERAL_PARS = np.array([1, 0, 0, 1.0, 0, 0, 1.5, 1.5, 3.0, 0], dtype=np.float32)
 
 
 def lyr2grd_ours(context: dict):
     L = layered()
-    pars = np.array([0, 0, 0, LNX, LNY, 0, 50, 0, 50, LAYERS], dtype=np.float32)
+    pars, reg, gen = LOCAL_PARS, REGIONAL_PARS, GENERAL_PARS
     none = np.zeros(1, dtype=np.float32)
     inone = np.zeros(1, dtype=np.int32)
-    reg = np.array([1, 0, 1, LNX, LNY, 0, 50, 0, 50, LAYERS], dtype=np.float32)
-    gen = np.array([1, 0, 0, 1.0, 0, 0, 1.5, 1.5, 3.0, 0], dtype=np.float32)
     ierr = I32(99)
     lib = library()
     lib.LYR2GRD(i32(0), i32(1), i32(COLUMNS), i32(1), i32(COLUMNS), i32(ROWS), f32(CELL_L), f32(DIRECTION[0]),
-                f32(DIRECTION[1]), f32(500.0), f32(600.0), f32(0.0), ptr(pars, F32), ptr(inone, I32),
-                ptr(inone, I32), ptr(none, F32), ptr(none, F32), ptr(none, F32), ptr(reg, F32),
+                f32(DIRECTION[1]), f32(500.0), f32(600.0), f32(0.0), ptr(pars, F32), ptr(L["local_flags"], I32),
+                ptr(L["local_index"], I32), ptr(L["local_depth"], F32), ptr(L["local_parameter"], F32),
+                ptr(L["local_basement"], F32), ptr(reg, F32),
                 ptr(L["flags"], I32), ptr(L["index"], I32), ptr(L["depth"], F32), ptr(L["parameter"], F32),
                 ptr(L["basement"], F32), f32(0), f32(0), i32(0), f32(0), f32(0), i32(0), i32(0), ptr(inone, I32),
                 ptr(inone, I32), ptr(none, F32), ptr(none, F32), ptr(none, F32), f32(0), f32(0), i32(0), f32(0),
@@ -239,9 +246,45 @@ def lyr2grd_peer(context: dict):
     return values.astype(np.float32)
 
 
+def host_section(area=1.0, bicubic=0, method=1, turned=False):
+    def host(context: dict) -> list:
+        folder = context["folder"]
+        m = model()
+        for leaf in ("x", "y", "z", "xm", "ym", "zm", "sus", "topo"):
+            raw(folder, leaf, m[leaf].ravel(order="A"))  # in memory order: the cells x fastest
+        raw(folder, "model_size", np.array([MX, MY, MZ], dtype=np.int32))
+        raw(folder, "layer", np.array([LAYER], dtype=np.int32))
+        raw(folder, "section", np.array([MX * CELL / SECTION, MY * CELL], dtype=np.float32))
+        zero = np.zeros(1)
+        for prefix, t in (("flat_", dict(nodes=zero, coeff=zero, xrange=zero, yrange=zero, srot=0.0, crot=1.0)),
+                          ("mesh_", mesh(0.4))):
+            for leaf in ("xrange", "yrange", "nodes", "coeff"):
+                raw(folder, prefix + leaf, t[leaf])
+            raw(folder, prefix + "rotation", np.array([t["srot"], t["crot"]], dtype=np.float64))
+        return ["section", folder + "/", str(int(SECTION * area)), str(bicubic), str(method), str(1 if turned else 0)]
+    return host
+
+
+def host_layers(context: dict) -> list:
+    folder = context["folder"]
+    L = layered()
+    for leaf in ("flags", "index", "depth", "parameter", "basement"):
+        raw(folder, leaf, L[leaf])
+        raw(folder, "local_" + leaf, L["local_" + leaf])
+    raw(folder, "local_pars", LOCAL_PARS)
+    raw(folder, "regional_pars", REGIONAL_PARS)
+    raw(folder, "general_pars", GENERAL_PARS)
+    raw(folder, "integers", np.array([0, 1, COLUMNS, 1, COLUMNS, ROWS], dtype=np.int32))
+    raw(folder, "reals", np.array([CELL_L, DIRECTION[0], DIRECTION[1], 500.0, 600.0, 0.0], dtype=np.float32))
+    return ["layers", folder + "/"]
+
+
 CASES = [
-    Case("MOD2GRD smoothed plan 1000x1000 of 200x200x100", setup, plan_ours, plan_peer, 3, prepare),
-    Case("MOD2GRD log tricubic plan 500x500 of 200x200x100", setup, tricubic_ours, tricubic_peer, 1, prepare),
-    Case("MOD2GRD turned-mesh plan 1000x1000 of 200x200x100", setup, mesh_ours, mesh_peer, 1, prepare),
-    Case("LYR2GRD spline interfaces 2000x400, 200x200 grid", setup, lyr2grd_ours, lyr2grd_peer, 1, prepare),
+    Case("MOD2GRD smoothed plan 1000x1000 of 200x200x100", setup, plan_ours, plan_peer, 3, prepare, host_section()),
+    Case("MOD2GRD log tricubic plan 500x500 of 200x200x100", setup, tricubic_ours, tricubic_peer, 1, prepare,
+         host_section(area=0.5, bicubic=1, method=2)),
+    Case("MOD2GRD turned-mesh plan 1000x1000 of 200x200x100", setup, mesh_ours, mesh_peer, 1, prepare,
+         host_section(turned=True)),
+    Case("LYR2GRD spline interfaces 2000x400, 200x200 grid", setup, lyr2grd_ours, lyr2grd_peer, 1, prepare,
+         host_layers),
 ]

@@ -6,7 +6,7 @@ import ctypes
 import numpy as np
 from scipy.interpolate import CubicSpline
 
-from support import Case, library, terrain
+from support import Case, library, raw, terrain
 
 KNOTS = 1_000_000
 
@@ -17,7 +17,7 @@ _cache = {}
 
 
 def setup(folder) -> dict:
-    return {"knots": str(KNOTS)}
+    return {"knots": str(KNOTS), "folder": str(folder)}
 
 
 def profile(context: dict):
@@ -45,6 +45,11 @@ def scipy_fit(context: dict):
     CubicSpline(x, y, bc_type="not-a-knot")
 
 
+def host(context: dict) -> list:
+    x, y, _ = profile(context)
+    return ["spline", raw(context["folder"], "x", x), raw(context["folder"], "y", y)]
+
+
 CASES = [
-    Case("CUBSPL 1M knots", setup, cubspl, scipy_fit, 1),
+    Case("CUBSPL 1M knots", setup, cubspl, scipy_fit, 1, host=host),
 ]

@@ -81,8 +81,12 @@ def peer(context: dict):
     dataset = None
 
 
+def host(context: dict) -> list:
+    return ["read", context["source"], outputs(context)[0]]
+
+
 CASES = [
-    Case("GRDRDH+GRDRDG ER Mapper 4096x4096", setup_er_mapper, ours, peer, 3, prepare),
-    Case("GRDRDH+GRDRDG ArcInfo ASCII 2048x2048", setup_arcinfo, ours, peer, 8, prepare),
-    Case("GRDRDH+GRDRDG DTED 3601x3601", setup_dted, ours, peer, 4, prepare),
+    Case("GRDRDH+GRDRDG ER Mapper 4096x4096", setup_er_mapper, ours, peer, 3, prepare, host),
+    Case("GRDRDH+GRDRDG ArcInfo ASCII 2048x2048", setup_arcinfo, ours, peer, 8, prepare, host),
+    Case("GRDRDH+GRDRDG DTED 3601x3601", setup_dted, ours, peer, 4, prepare, host),
 ]

@@ -79,9 +79,18 @@ def peer_for(driver: str, leaf: str, options=None):
     return peer
 
 
+def host_for(code: int, leaf: str):
+    def host(context: dict) -> list:
+        return ["export", str(code), context["grid"], str(Path(context["folder"]) / leaf)]
+    return host
+
+
 CASES = [
     Case("GRDWRG ArcInfo ASCII 2048x2048", setup, ours_for(9, "ours"), peer_for("AAIGrid", "peer.asc",
-                                                                                   ["DECIMAL_PRECISION=6"]), 15),
-    Case("GRDWRG XYZ 2048x2048", setup, ours_for(10, "ours"), peer_for("XYZ", "peer.xyz"), 1),
-    Case("GRDWRG ER Mapper 2048x2048", setup, ours_for(1, "ours"), peer_for("ERS", "peer.ers"), 1),
+                                                                                   ["DECIMAL_PRECISION=6"]), 15,
+         host=host_for(9, "ours")),
+    Case("GRDWRG XYZ 2048x2048", setup, ours_for(10, "ours"), peer_for("XYZ", "peer.xyz"), 1,
+         host=host_for(10, "ours")),
+    Case("GRDWRG ER Mapper 2048x2048", setup, ours_for(1, "ours"), peer_for("ERS", "peer.ers"), 1,
+         host=host_for(1, "ours")),
 ]

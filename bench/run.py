@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
 """Prints one table: for every case of the bench/cases_*.py modules, our time and the peer's on
-the same generated input, their ratio, the target ratio and our peak memory.
+the same generated input, their ratio, the target ratio, our peak memory, and the time of the
+32-bit DLL on the same input with its ratio to ours.
 
 Times are of the calls alone, in this process, the best of a few runs. Peak memory is the growth
-of the peak resident set over the setup, measured for our call in a fresh process. Everything
-runs single-threaded. A benchmark, not a test: nothing here decides a build."""
+of the peak resident set over the setup, measured for our call in a fresh process. The DLL's
+calls are made by the C host bench/zoradid_bench.c under Wine, which times them itself, so that
+Wine's start is not counted. Everything runs single-threaded. A benchmark, not a test: nothing
+here decides a build."""
 
 import os
 
@@ -24,6 +27,8 @@ from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE))
+DLL_HOST = HERE.parent / "build" / "dll" / "bin" / "zoradid_bench.exe"
+WINE_ENVIRONMENT = dict(os.environ, WINEDEBUG="-all")
 
 
 def modules():
@@ -79,6 +84,36 @@ def measure_memory(module_name, case_name, context_text):
     print(f"{(after - before) / 1024.0:.1f}")
 
 
+def dll_unavailable():
+    """Why the DLL cannot be timed here, or None when it can."""
+    if not DLL_HOST.exists():
+        return "no DLL host"
+    try:
+        probe = subprocess.run(["wine", "cmd", "/c", "exit", "0"], capture_output=True, env=WINE_ENVIRONMENT,
+                               check=False, timeout=300)
+    except (OSError, subprocess.TimeoutExpired):
+        probe = None
+    if probe is None or probe.returncode != 0:
+        return "cannot run 32-bit programs here"
+    return None
+
+
+def windows_path(argument: str) -> str:
+    """Wine sees the file system as drive Z:."""
+    return "Z:" + argument.replace("/", "\\") if argument.startswith("/") else argument
+
+
+def dll_time(case, context, runs):
+    arguments = [windows_path(str(a)) for a in case.host(context)]
+    result = subprocess.run(["wine", str(DLL_HOST), str(runs), *arguments], capture_output=True, text=True,
+                            env=WINE_ENVIRONMENT, cwd=context.get("folder"), check=False)
+    lines = result.stdout.strip().splitlines()
+    if result.returncode != 0 or not lines:
+        print(f"  the DLL host failed on {case.name}: {result.stderr.strip()}", file=sys.stderr)
+        return float("nan")
+    return float(lines[-1])
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--runs", type=int, default=3, help="timed runs per call (best is kept)")
@@ -89,7 +124,9 @@ def main():
         measure_memory(*arguments.memory)
         return
 
-    header = ("case", "ours (s)", "peer (s)", "ratio peer/ours", "target", "our peak MiB")
+    header = ("case", "ours (s)", "peer (s)", "ratio peer/ours", "target", "our peak MiB", "DLL (s)",
+              "DLL/ours")
+    unavailable = dll_unavailable()
     rows = []
     with tempfile.TemporaryDirectory(prefix="zoradid-bench-") as scratch:
         for module_name, module in modules():
@@ -102,8 +139,13 @@ def main():
                 ours = best_time(case.ours, case.prepare, context, arguments.runs)
                 peer = best_time(case.peer, case.prepare, context, arguments.runs)
                 memory = peak_growth_mib(module_name, case.name, context)
+                if unavailable or case.host is None:
+                    dll = (unavailable or "no host case", "")
+                else:
+                    seconds = dll_time(case, context, arguments.runs)
+                    dll = (f"{seconds:.3f}", f"{seconds / ours:.2f}")
                 rows.append((case.name, f"{ours:.3f}", f"{peer:.3f}", f"{peer / ours:.1f}", f"{case.target:g}",
-                             f"{memory:.1f}"))
+                             f"{memory:.1f}", *dll))
                 print(f"  measured {case.name}", file=sys.stderr)
     widths = [max(len(str(r[k])) for r in rows + [header]) for k in range(len(header))]
     line = "  ".join("{:<%d}" % widths[0] if k == 0 else "{:>%d}" % widths[k] for k in range(len(header)))

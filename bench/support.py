@@ -20,7 +20,9 @@ class Case:
     setup(folder) writes the inputs into folder and returns a dict of strings (the context,
     handed to a fresh process for the memory run); ours(context) and peer(context) are the
     timed calls; target is the speed ratio peer/ours the case must reach; prepare(context),
-    when given, runs untimed before every timed call (to remove the outputs of the last)."""
+    when given, runs untimed before every timed call (to remove the outputs of the last);
+    host(context), when given, writes what the C host (bench/zoradid_bench.c) needs beyond the
+    context's files and returns its arguments: the case's name there, then its own."""
 
     name: str
     setup: Callable[[Path], dict]
@@ -28,6 +30,7 @@ class Case:
     peer: Callable[[dict], Any]
     target: float
     prepare: Optional[Callable[[dict], Any]] = None
+    host: Optional[Callable[[dict], list]] = None
 
 
 _library = None
@@ -58,7 +61,7 @@ class Descriptor:
 def grdrdh(name: str, descriptor: Descriptor) -> int:
     ierr = ctypes.c_int32(99)
     grid, length = text(name)
-    library().GRDRDH(grid, length, descriptor.igr, descriptor.rgr, descriptor.pixstr, ctypes.c_int32(16 * 512),
+    library().GRDRDH(grid, length, descriptor.igr, descriptor.rgr, descriptor.pixstr, ctypes.c_int32(512),
                      ctypes.byref(ierr))
     return ierr.value
 
@@ -73,6 +76,14 @@ def grdrdg(source: str, target: str, descriptor: Descriptor, x_skip: int = 1, y_
                      ctypes.byref(high), ctypes.byref(ctypes.c_int32(x_skip)), ctypes.byref(low),
                      ctypes.byref(high), ctypes.byref(ctypes.c_int32(y_skip)), ctypes.byref(ierr))
     return ierr.value
+
+
+def raw(folder, leaf: str, data) -> str:
+    """Writes an array (ctypes or NumPy) as raw bytes for the C host; returns the file's name."""
+    name = str(Path(folder) / leaf)
+    with open(name, "wb") as out:
+        out.write(data.tobytes() if isinstance(data, np.ndarray) else bytes(data))
+    return name
 
 
 def require(status: int, what: str):

@@ -415,11 +415,32 @@ static void section_call(Run* run) {
             &m->rotation[1], &eps, start, direction, &low, &high, m->gval, name, length_of(name), &status);
 }
 
-/* layers FOLDER: a LYR2GRD section through the layered model whose raw arrays FOLDER holds, with
- * its scalars in "scalars" (IMODE .. ZE as stored: 6 integers, then 6 floats). */
+/* layers FOLDER: a LYR2GRD section through the layered models whose raw arrays FOLDER holds (the
+ * local one's leaves start with "local_"), with IMODE .. NY in "integers" and CELL .. ZE in
+ * "reals". */
+/* The arrays of one model: flags, layer indices, depths, parameters, basement. */
 typedef struct {
-    int32_t *flags, *index, *integers;
-    float *depth, *parameter, *basement, *value, *local, *regional, *general, *reals;
+    int32_t *flags, *index;
+    float *depth, *parameter, *basement;
+} LayerArrays;
+
+static LayerArrays layer_arrays(const char* folder, const char* prefix) {
+    static const char* const leaves[5] = {"flags", "index", "depth", "parameter", "basement"};
+    void* arrays[5];
+    for (int k = 0; k < 5; ++k) {
+        char leaf[64];
+        snprintf(leaf, sizeof leaf, "%s%s", prefix, leaves[k]);
+        arrays[k] = load(in_folder(folder, leaf, 0), NULL);
+    }
+    LayerArrays a = {(int32_t*)arrays[0], (int32_t*)arrays[1], (float*)arrays[2], (float*)arrays[3],
+                     (float*)arrays[4]};
+    return a;
+}
+
+typedef struct {
+    LayerArrays local, regional;
+    int32_t* integers;
+    float *value, *local_pars, *regional_pars, *general, *reals;
     int16_t* cells;
 } Layers;
 
@@ -427,13 +448,10 @@ static void layers_prepare(Run* run) {
     if (run->state != NULL) return;
     static Layers l;
     const char* folder = run->argv[0];
-    l.flags = (int32_t*)load(in_folder(folder, "flags", 0), NULL);
-    l.index = (int32_t*)load(in_folder(folder, "index", 1), NULL);
-    l.depth = (float*)load(in_folder(folder, "depth", 2), NULL);
-    l.parameter = (float*)load(in_folder(folder, "parameter", 3), NULL);
-    l.basement = (float*)load(in_folder(folder, "basement", 4), NULL);
-    l.local = (float*)load(in_folder(folder, "local_pars", 5), NULL);
-    l.regional = (float*)load(in_folder(folder, "regional_pars", 6), NULL);
+    l.local = layer_arrays(folder, "local_");
+    l.regional = layer_arrays(folder, "");
+    l.local_pars = (float*)load(in_folder(folder, "local_pars", 5), NULL);
+    l.regional_pars = (float*)load(in_folder(folder, "regional_pars", 6), NULL);
     l.general = (float*)load(in_folder(folder, "general_pars", 7), NULL);
     l.integers = (int32_t*)load(in_folder(folder, "integers", 0), NULL);
     l.reals = (float*)load(in_folder(folder, "reals", 1), NULL);
@@ -450,8 +468,11 @@ static void layers_call(Run* run) {
     const float zero_f = 0.0f, none_f[1] = {0.0f};
     const int32_t zero = 0, none[1] = {0}, model_layers = 10;
     int32_t status = 99;
-    LYR2GRD(&i[0], &i[1], &i[2], &i[3], &i[4], &i[5], &r[0], &r[1], &r[2], &r[3], &r[4], &r[5], l->local, none, none,
-            none_f, none_f, none_f, l->regional, l->flags, l->index, l->depth, l->parameter, l->basement, &zero_f,
+    const LayerArrays* a = &l->local;
+    const LayerArrays* b = &l->regional;
+    LYR2GRD(&i[0], &i[1], &i[2], &i[3], &i[4], &i[5], &r[0], &r[1], &r[2], &r[3], &r[4], &r[5], l->local_pars, a->flags,
+            a->index, a->depth, a->parameter, a->basement, l->regional_pars, b->flags, b->index, b->depth,
+            b->parameter, b->basement, &zero_f,
             &zero_f, &zero, &zero_f, &zero_f, &zero, &zero, none, none, none_f, none_f, none_f, &zero_f, &zero_f, &zero,
             &zero_f, &zero_f, &zero, l->general, &model_layers, l->value, l->cells, &status);
     require("LYR2GRD", status);
