@@ -969,8 +969,9 @@ void ZORADID_CALL BICUBIC_CELL_INTERPOLATION(const int32_t* IMETH, const int32_t
  * whose MX x MY quadrilateral cells are the model's plan cells, corners (i,j), (i+1,j),
  * (i+1,j+1), (i,j+1) counterclockwise. TRAP_NODES_COEFF(MX+1,MY+1,2,3): the line a, b, c
  * (a x + b y + c the signed distance, positive right of the edge) of row edge (i,j) -> (i+1,j)
- * in (i,j,1,.) and of column edge (i,j) -> (i,j+1) in (i,j,2,.); zeros for an edge of no
- * length. EPS: inside tolerance; 0 or less (or the first row edge's a and b both 0) means
+ * in (i,j,1,.) and of column edge (i,j) -> (i,j+1) in (i,j,2,.); an edge of no length has no
+ * line, and its entries keep what the caller's array held (start from zeros, so that such an
+ * edge excludes nothing from its cell). EPS: inside tolerance; 0 or less (or the first row edge's a and b both 0) means
  * the table is not built. TRAP_XRANGE(MX+1,4), TRAP_YRANGE(MY+1,4): columns 3 and 4 bound
  * U = (S-x11) CROT - (T-y11) SROT over each node column and V = (S-x11) SROT + (T-y11) CROT
  * over each node row; not written. No status.

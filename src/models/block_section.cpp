@@ -4,6 +4,7 @@
 // call: each family of modes is a locate function handed to one scan loop.
 #include "models/block_section.hpp"
 
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -164,15 +165,23 @@ private:
         dy_ = static_cast<float>((y - m_.y(j)) / (m_.y(j + 1) - m_.y(j)));
     }
     // Fractions of (x, y) across mesh cell (i, j): distances from its left and bottom edges
-    // over the lengths of its bottom and left edges; 0 over an edge of no length.
+    // over the lengths of its bottom and left edges; 0 over an edge of no length. An edge of
+    // no length has no line in the table, so no distance from it is taken.
     void mesh_fractions(double x, double y, int32_t i, int32_t j) {
         const TrapezoidMesh& t = *mesh_;
-        const auto L1 = static_cast<float>(x * t.line(i, j, 1, 1) + y * t.line(i, j, 1, 2) + t.line(i, j, 1, 3));
-        const auto L2 = static_cast<float>(x * t.line(i, j, 2, 1) + y * t.line(i, j, 2, 2) + t.line(i, j, 2, 3));
         if (edges_.i != i || edges_.j != j) {
-            edges_ = {i, j, std::hypot(t.node(i + 1, j, 1) - t.node(i, j, 1), t.node(i + 1, j, 2) - t.node(i, j, 2)),
-                      std::hypot(t.node(i, j + 1, 1) - t.node(i, j, 1), t.node(i, j + 1, 2) - t.node(i, j, 2))};
+            edges_ = {i,
+                      j,
+                      std::hypot(t.node(i + 1, j, 1) - t.node(i, j, 1), t.node(i + 1, j, 2) - t.node(i, j, 2)),
+                      std::hypot(t.node(i, j + 1, 1) - t.node(i, j, 1), t.node(i, j + 1, 2) - t.node(i, j, 2)),
+                      {t.has_line(i, j, 1), t.has_line(i, j, 2)}};
         }
+        const auto distance = [&](int32_t edge) {
+            if (!edges_.lines[static_cast<std::size_t>(edge - 1)]) return 0.0f;
+            return static_cast<float>(x * t.line(i, j, edge, 1) + y * t.line(i, j, edge, 2) + t.line(i, j, edge, 3));
+        };
+        const float L1 = distance(1);
+        const float L2 = distance(2);
         const double bottom = edges_.bottom, left = edges_.left;
         dx_ = bottom > 0.0 ? static_cast<float>(static_cast<double>(L2) / bottom) : 0.0f;
         dy_ = left > 0.0 ? static_cast<float>(-static_cast<double>(L1) / left) : 0.0f;
@@ -242,11 +251,12 @@ private:
     int32_t ixpos_, iypos_;
     int32_t izloc_ = -1;
     float dx_ = 0.0f, dy_ = 0.0f;
-    // The lengths of the bottom and left edges of the mesh cell met last (the mesh does not
-    // change within a call).
+    // The lengths of the bottom and left edges of the mesh cell met last, and whether they have
+    // lines (the mesh does not change within a call).
     struct EdgeLengths {
         int32_t i = 0, j = 0;
         double bottom = 0, left = 0;
+        std::array<bool, 2> lines{};  // whether the bottom and the left edge have lines in the table
     } edges_;
     primitives::SearchHint x_hint_, y_hint_, z_hint_;
     CellSearch interpolation_search_;

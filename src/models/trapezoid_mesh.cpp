@@ -25,6 +25,26 @@ bool TrapezoidMesh::needs_table() const {
     return !(*EPS > 0.0) || (line(1, 1, 1, 1) == 0.0 && line(1, 1, 1, 2) == 0.0);
 }
 
+namespace {
+
+// An edge from node (i, j) to node (i+1, j) (row edge, `edge` 1) or (i, j+1) (column edge):
+// A = y2 - y1, B = x1 - x2, its length L, and its first node.
+struct Edge {
+    double A, B, L, x1, y1;
+};
+
+Edge edge_of(const TrapezoidMesh& mesh, int32_t i, int32_t j, int32_t edge) {
+    const int32_t i2 = edge == 1 ? i + 1 : i, j2 = edge == 1 ? j : j + 1;
+    const double x1 = mesh.node(i, j, 1), y1 = mesh.node(i, j, 2);
+    const double A = mesh.node(i2, j2, 2) - y1;
+    const double B = x1 - mesh.node(i2, j2, 1);
+    return {A, B, std::sqrt(A * A + B * B), x1, y1};
+}
+
+}  // namespace
+
+bool TrapezoidMesh::has_line(int32_t i, int32_t j, int32_t edge) const { return edge_of(*this, i, j, edge).L > 0.0; }
+
 void CNVTRAPEZOID(const TrapezoidMesh& mesh) {
     const int32_t MX = mesh.MX, MY = mesh.MY;
     const double D = std::max({std::fabs(mesh.node(1, 1, 1)), std::fabs(mesh.node(1, 1, 2)),
@@ -34,22 +54,18 @@ void CNVTRAPEZOID(const TrapezoidMesh& mesh) {
     while (D + eps / 10.0 > D) eps /= 10.0;
     *mesh.EPS = eps;
 
-    auto store = [&](int32_t i, int32_t j, int32_t edge, double x1, double y1, double x2, double y2) {
-        const double A = y2 - y1;
-        const double B = x1 - x2;
-        const double L = std::sqrt(A * A + B * B);
-        // An edge of no length has no line; its entries are zeros rather than left unset.
-        const bool has_line = L > 0.0;
-        mesh.line(i, j, edge, 1) = has_line ? A / L : 0.0;
-        mesh.line(i, j, edge, 2) = has_line ? B / L : 0.0;
-        mesh.line(i, j, edge, 3) = has_line ? -(x1 * A + y1 * B) / L : 0.0;
+    auto store = [&](int32_t i, int32_t j, int32_t edge) {
+        const Edge e = edge_of(mesh, i, j, edge);
+        // An edge of no length has no line: its entries are left as the caller had them.
+        if (!(e.L > 0.0)) return;
+        mesh.line(i, j, edge, 1) = e.A / e.L;
+        mesh.line(i, j, edge, 2) = e.B / e.L;
+        mesh.line(i, j, edge, 3) = -(e.x1 * e.A + e.y1 * e.B) / e.L;
     };
     for (int32_t j = 1; j <= MY + 1; ++j)
-        for (int32_t i = 1; i <= MX; ++i)
-            store(i, j, 1, mesh.node(i, j, 1), mesh.node(i, j, 2), mesh.node(i + 1, j, 1), mesh.node(i + 1, j, 2));
+        for (int32_t i = 1; i <= MX; ++i) store(i, j, 1);
     for (int32_t i = 1; i <= MX + 1; ++i)
-        for (int32_t j = 1; j <= MY; ++j)
-            store(i, j, 2, mesh.node(i, j, 1), mesh.node(i, j, 2), mesh.node(i, j + 1, 1), mesh.node(i, j + 1, 2));
+        for (int32_t j = 1; j <= MY; ++j) store(i, j, 2);
 }
 
 bool INTRAPEZOID(const TrapezoidMesh& mesh, double S, double T, int32_t IX, int32_t IY) {

@@ -49,9 +49,13 @@ struct TrapezoidMesh {
     bool searchable() const;
     // Whether the table must be built before use.
     bool needs_table() const;
+    // Whether row edge (`edge` 1) or column edge (`edge` 2) (i, j) has a line in the table;
+    // an edge of no length has none.
+    bool has_line(int32_t i, int32_t j, int32_t edge) const;
 };
 
-// CNVTRAPEZOID: the edge-line table and EPS. An edge of no length gets zeros.
+// CNVTRAPEZOID: the edge-line table and EPS. The entries of an edge of no length are left as
+// they were.
 void CNVTRAPEZOID(const TrapezoidMesh& mesh);
 
 // INTRAPEZOID: whether (S, T) lies in cell (IX, IY) within EPS; false for a cell outside the mesh.

@@ -94,12 +94,16 @@ TEST(TrapezoidMesh, ToleranceAndEdgesOfNoLength) {
         EXPECT_GE(mesh.eps, c.low) << c.corner;
         EXPECT_LE(mesh.eps, c.high) << c.corner;
     }
-    // Coincident nodes (1, 1) and (2, 1): that row edge's entries become zeros.
+    // Coincident nodes (1, 1) and (2, 1): that row edge has no line, and its entries keep what
+    // the caller's table held; every other edge gets its line.
     SquareMesh mesh;
     for (double& v : mesh.coeff) v = 7.0;
     mesh.node(2, 1, 1) = 0.0;
     CNVTRAPEZOID(&mesh.MX, &mesh.MY, mesh.nodes.data(), mesh.coeff.data(), &mesh.eps);
-    for (int32_t term = 1; term <= 3; ++term) EXPECT_EQ(mesh.line(1, 1, 1, term), 0.0);
+    for (int32_t term = 1; term <= 3; ++term) EXPECT_EQ(mesh.line(1, 1, 1, term), 7.0);
+    EXPECT_EQ(mesh.line(2, 1, 1, 1), 0.0);  // row edge (2, 1) runs east: a = 0, b = -1, c = 0
+    EXPECT_EQ(mesh.line(2, 1, 1, 2), -1.0);
+    EXPECT_EQ(mesh.line(1, 1, 2, 1), 1.0);
     EXPECT_EQ(mesh.find(0.5, 1.5, 0, 0), std::make_pair(1, 2));
 }
 
@@ -110,7 +114,8 @@ TEST(TrapezoidMesh, SectionOverAnEdgeOfNoLength) {
     model.fill([](double x, double y, double) { return 10 * x + y; });
     model.topography([](double, double) { return 0.0; });
     TestMesh mesh(model, 0.0);
-    mesh.nodes[1] = 0.0;  // node (2, 1) onto node (1, 1)
+    mesh.nodes[1] = 0.0;                   // node (2, 1) onto node (1, 1)
+    for (double& v : mesh.coeff) v = -7.0;  // what that edge keeps: it holds no line
     SectionCall call(model);
     call.ITRAP = 1;
     call.mesh = &mesh;
