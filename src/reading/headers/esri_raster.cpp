@@ -15,7 +15,7 @@ constexpr int32_t bad_size = -2019;
 constexpr int32_t bad_cell_size = -2020;
 constexpr int32_t bad_bands = -2021;
 constexpr int32_t bad_skip = -2022;
-constexpr int32_t bad_layout = -2028;  // a layout other than BIL and BIP, such as BSQ
+constexpr int32_t bad_layout = -2028;    // a layout other than BIL and BIP, such as BSQ
 constexpr std::size_t value_width = 80;  // characters after the keyword that hold the value
 
 enum class Key {

@@ -73,7 +73,8 @@ void data_range(const ByteView& header, Descriptor<Real>& descriptor) {
         // An unsigned grid's range is stored as values of its own type.
         const bool unsigned_range = ints.sign_class == unsigned_integer;
         low = unsigned_range ? static_cast<Real>(static_cast<uint32_t>(low_integer)) : static_cast<Real>(low_integer);
-        high = unsigned_range ? static_cast<Real>(static_cast<uint32_t>(high_integer)) : static_cast<Real>(high_integer);
+        high =
+            unsigned_range ? static_cast<Real>(static_cast<uint32_t>(high_integer)) : static_cast<Real>(high_integer);
     }
     if (!available) {
         range_null(r);

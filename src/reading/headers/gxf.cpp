@@ -6,10 +6,10 @@
 #include <utility>
 
 #include "platform/number_syntax.hpp"
+#include "reading/headers/gxf_rows.hpp"
 #include "reading/headers/header_fields.hpp"
 #include "reading/headers/header_lines.hpp"
 #include "reading/headers/header_parser.hpp"
-#include "reading/headers/gxf_rows.hpp"
 #include "reading/headers/header_status.hpp"
 #include "reading/text/toolkit.hpp"
 

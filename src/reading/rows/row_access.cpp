@@ -250,8 +250,9 @@ void BYTRDL(platform::Handle handle, const GridIntegers& igr, int32_t line, cons
     // Records beyond the interface's buffer are refused, so no count sizes a large one.
     const bool one_band_records = pcidsk && (interleave == 2 || interleave == 3);
     const int64_t record_bytes = one_band_records ? n : n * band_count;
-    if (line < 1 || !known || !byte_raster_accepted(igr) || n < 0 || band_count < 0 || record_bytes > max_record_bytes || igr.data_offset < 0 ||
-        !fits(bands.x, bands.line_x) || !fits(bands.y, bands.line_y) || !fits(bands.z, bands.line_z) ||
+    if (line < 1 || !known || !byte_raster_accepted(igr) || n < 0 || band_count < 0 ||
+        record_bytes > max_record_bytes || igr.data_offset < 0 || !fits(bands.x, bands.line_x) ||
+        !fits(bands.y, bands.line_y) || !fits(bands.z, bands.line_z) ||
         (pcidsk && interleave == 3 && static_cast<int64_t>(bands.line_x.size()) < n)) {
         ierr = status::failed;
         return;

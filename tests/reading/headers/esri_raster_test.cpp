@@ -65,8 +65,8 @@ TEST(EsriRasterHeader, FailureCodes) {
     const std::string rest = "NBANDS 1\nXDIM 1\nYDIM 1\n";
     const std::vector<std::pair<std::string, int32_t>> cases{
         {"NCOLS 3\n" + rest, -2019},
-        {"NCOLS=3\nNROWS 2\n" + rest, -2019},    // the value is the word after the first blank
-        {"\nNCOLS 3\n\r\nNROWS 2\n\n" + rest, 0},  // empty lines end nothing
+        {"NCOLS=3\nNROWS 2\n" + rest, -2019},                         // the value is the word after the first blank
+        {"\nNCOLS 3\n\r\nNROWS 2\n\n" + rest, 0},                     // empty lines end nothing
         {"NCOLS\t3\nNROWS \t 2\n\tNBANDS\t1\nXDIM\t1\nYDIM 1\n", 0},  // a TAB parts keyword and value
         {"NCOLS 3\nNROWS 2\nNBANDS 1\nXDIM 1\n", -2020},
         {"NCOLS 3\nNROWS 2\nNBANDS 1\nCELLSIZE -1\n", -2020},
@@ -106,8 +106,12 @@ TEST(EsriRasterHeader, LayoutDecidesTheInterleave) {
         std::string layout;
         int32_t status, code;
     } cases[] = {
-        {"a.bil", "", 0, 5},           {"a.bip", "", 0, 6},          {"a.bip", "LAYOUT BIL\n", 0, 5},
-        {"a.bil", "layout\tbip\n", 0, 6}, {"a.bil", "LAYOUT BIL\n", 0, 5}, {"a.bil", "LAYOUT BSQ\n", -2028, 0},
+        {"a.bil", "", 0, 5},
+        {"a.bip", "", 0, 6},
+        {"a.bip", "LAYOUT BIL\n", 0, 5},
+        {"a.bil", "layout\tbip\n", 0, 6},
+        {"a.bil", "LAYOUT BIL\n", 0, 5},
+        {"a.bil", "LAYOUT BSQ\n", -2028, 0},
         {"a.bip", "LAYOUT   bsq\n", -2028, 0},
     };
     for (const auto& c : cases) {

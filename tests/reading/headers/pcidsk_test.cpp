@@ -161,7 +161,9 @@ TEST(PcidskHeader, FailureCodes) {
 }
 
 // A number right-justified in a field of `width` characters, as GDAL writes them.
-std::string right(const std::string& number, std::size_t width) { return std::string(width - number.size(), ' ') + number; }
+std::string right(const std::string& number, std::size_t width) {
+    return std::string(width - number.size(), ' ') + number;
+}
 
 TEST(PcidskHeader, RightJustifiedNumbers) {
     TempDir dir;
@@ -236,7 +238,8 @@ TEST(PcidskHeader, FilesWrittenByGdal) {
         BYTRDL(&handle, call.igr.data(), call.rgr.data(), &line, &band, &none, &none, x.data(), y.data(), z.data(),
                &ierr);
         EXPECT_EQ(ierr, 0);
-        EXPECT_EQ((std::vector<int16_t>(x.begin(), x.begin() + 8)), (std::vector<int16_t>{22, 23, 24, 25, 26, 27, 28, -1}));
+        EXPECT_EQ((std::vector<int16_t>(x.begin(), x.begin() + 8)),
+                  (std::vector<int16_t>{22, 23, 24, 25, 26, 27, 28, -1}));
     }
 }
 

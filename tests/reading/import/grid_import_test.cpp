@@ -264,10 +264,7 @@ TEST(GridImport, RowCountsBeyondTheFileAreRefusedFirst) {
     };
     const Case cases[] = {
         {"Geosoft from the south", format_geosoft, 4, 1 << 28, "g.grd", std::string(512, '\0') + floats,
-         [](auto& d) {
-             d = geosoft_floats(4, 1 << 28, rows_from_south);
-         },
-         -1004},
+         [](auto& d) { d = geosoft_floats(4, 1 << 28, rows_from_south); }, -1004},
         {"Vulcan 64-bit", format_vulcan64, 3, 200000000, "v.grd", std::string(592, '\0') + doubles,
          [](auto& d) {
              d.ints.data_offset = 592, d.ints.value_type = 8, d.ints.orientation = rows_from_south;

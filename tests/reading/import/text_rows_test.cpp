@@ -125,9 +125,9 @@ TEST(TextRows, GxfGridsPlainAndCompressed) {
     };
     const Refusal refusals[] = {
         {"#rows\n#grid\n1 2 3\n", 0, 1, -27},  // a value line is no keyword line
-        {header + "1 2 3\n", 0, -1, -11},           // stored by columns
-        {header + "1 2 3\n", 5, 1, -11},            // no such compression
-        {header + "%%\n", 2, 1, -1},                // ends within a compressed row
+        {header + "1 2 3\n", 0, -1, -11},      // stored by columns
+        {header + "1 2 3\n", 5, 1, -11},       // no such compression
+        {header + "%%\n", 2, 1, -1},           // ends within a compressed row
     };
     for (const auto& r : refusals) {
         source = dir.write("r.gxf", r.text);
