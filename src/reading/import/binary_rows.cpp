@@ -117,7 +117,7 @@ private:
     Record locate(int32_t row) const {
         const int64_t j = row - 1;
         const int64_t n = columns_;
-        const int32_t row_failed = import_status::row_read_failed - row;
+        const int32_t row_failed = import_status::row_read_status(row);
         switch (layout_) {
             case Layout::band_interleaved:
                 // Bands of a row follow each other (a raster that counts no band holds one); far

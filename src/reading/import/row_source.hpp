@@ -20,6 +20,13 @@ inline constexpr int32_t header_lines_ended = -28;    // text header lines end e
 inline constexpr int32_t column_read_failed = -101;   // a column-stored source ends early
 inline constexpr int32_t record_read_failed = -3000;  // band-interleaved or BGD source ends early
 inline constexpr int32_t row_read_failed = -1000;     // less the row number in file order
+
+// The status of a failed read of source row `row` (from 1, in file order): -1000 less the row,
+// or the lowest status for rows beyond where that reaches.
+constexpr int32_t row_read_status(int64_t row) {
+    const int64_t status = row_read_failed - row;
+    return status < INT32_MIN ? INT32_MIN : static_cast<int32_t>(status);
+}
 }  // namespace import_status
 
 // Where each source row goes and in which direction its values run.

@@ -74,14 +74,13 @@ public:
         // Each row begins on a line of its own, and each value takes a character and a
         // separator (the last one of the file none).
         const int64_t fewest_row_bytes = 2 * int64_t{igr.columns};
-        check_row_count(igr.rows, (stream_.bytes_left() + 1) / fewest_row_bytes,
-                        [](int64_t row) { return import_status::row_read_failed - static_cast<int32_t>(row); });
+        check_row_count(igr.rows, (stream_.bytes_left() + 1) / fewest_row_bytes, import_status::row_read_status);
     }
 
     void read_row(int32_t row, bool kept, std::span<float> values) override {
         (void)kept;  // every row is read to reach the next
         stream_.skip_rest_of_line();
-        if (stream_.read_numbers(values) != NumberStream::Outcome::ok) fail(import_status::row_read_failed - row);
+        if (stream_.read_numbers(values) != NumberStream::Outcome::ok) fail(import_status::row_read_status(row));
         null_match_.apply(values);
         if (eastern_first_) reverse_row(values);
         scaling_.apply(values);
