@@ -73,16 +73,13 @@ DrapedPoint CALCULATE_OBLIQUE_TOPO(double GV, double YPOS, const BlockModel& m, 
     double XS = w_start, XE = w_end, DX = 0.0;
     double ZE = offset(XE);
     if (std::fabs(ZE) <= close || std::fabs(plane.dip_angle() - 90.0) <= 1.0) return last;
-    if (!(XS < XE)) {
-        // An empty or reversed range has nothing to scan: the draped start.
-        offset(XS);
-        return last;
-    }
     double ZS = 0.0;
     for (int32_t step = 0;; ++step) {
         ZS = offset(XS);
         if (std::fabs(ZS) < close) return last;
-        if (ZS * ZE < 0.0) break;
+        if (ZS * ZE < 0.0) break;  // a crossing between the ends, in either order: bisect
+        // An empty or reversed range has nothing to scan forward: the draped start.
+        if (!(XS < XE)) return last;
         if (step == 0) {
             DX = (XE - XS) / steps;
             XE = XS + DX;

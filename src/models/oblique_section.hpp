@@ -40,7 +40,9 @@ Point3 PROJECT_OBLIQUE_POINT_TO_TOPO(Point3& section, const BlockModel& model, c
                                      primitives::SearchHint& x_hint, primitives::SearchHint& y_hint);
 
 // CALCULATE_OBLIQUE_TOPO: where the section line u = GV, v = YPOS meets the topography within
-// the w range [w_start, w_end], or the last point tried.
+// the w range [w_start, w_end], or the last point tried. A range whose ends lie on either side
+// of the topography is bisected in either order; a reversed one whose ends lie on one side
+// gives its draped start.
 struct DrapedPoint {
     Point3 model;
     Point3 section;

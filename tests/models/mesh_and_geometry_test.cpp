@@ -114,7 +114,7 @@ TEST(TrapezoidMesh, SectionOverAnEdgeOfNoLength) {
     model.fill([](double x, double y, double) { return 10 * x + y; });
     model.topography([](double, double) { return 0.0; });
     TestMesh mesh(model, 0.0);
-    mesh.nodes[1] = 0.0;                   // node (2, 1) onto node (1, 1)
+    mesh.nodes[1] = 0.0;                    // node (2, 1) onto node (1, 1)
     for (double& v : mesh.coeff) v = -7.0;  // what that edge keeps: it holds no line
     SectionCall call(model);
     call.ITRAP = 1;
@@ -188,7 +188,12 @@ TEST(ObliqueGeometry, DrapingAndTheCrossingWithTheTopography) {
     const auto crossing = models::CALCULATE_OBLIQUE_TOPO(5, 2, b, plane, -100, 100);
     EXPECT_LT(std::fabs(crossing.section.y - 2), 0.5);
     EXPECT_NEAR(crossing.model.z, 100 + 0.5 * crossing.model.x + 0.25 * crossing.model.y, 1e-9);
-    // A reversed range gives the draped start.
+    // A reversed range whose ends lie on either side of the topography is bisected as a
+    // forward one is; one whose ends lie on the same side gives the draped start.
+    const auto backwards = models::CALCULATE_OBLIQUE_TOPO(5, 2, b, plane, 100, -100);
+    EXPECT_LT(std::fabs(backwards.section.y - 2), 0.5);
+    EXPECT_LT(std::fabs(backwards.section.z - crossing.section.z), 2.0);
+    EXPECT_NEAR(backwards.model.z, 100 + 0.5 * backwards.model.x + 0.25 * backwards.model.y, 1e-9);
     const auto reversed = models::CALCULATE_OBLIQUE_TOPO(5, 2, b, plane, 300, 200);
     models::Point3 start{5, 2, 300};
     const models::Point3 expected = models::PROJECT_OBLIQUE_POINT_TO_TOPO(start, b, plane, hx, hy);
