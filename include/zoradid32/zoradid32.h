@@ -718,9 +718,10 @@ void ZORADID_CALL GRDSUB(const char* GSNAME, int32_t GSNAME_length, const int32_
  * GRDRESAMP: as GRDSUB with new cell sizes DX, DY (in); when either differs from RGR(5),
  * RGR(6) the window's node count times the old cell size over the new gives the output's
  * size, and each new node is interpolated as by GRDVAL (reading the file geometry).
- *   IERR      out  as GRDSUB; also -1, creating nothing, when DX or DY is not above 0, the
- *                  output would have no column or no row or rows of more than 1048576
- *                  values, or a byte raster (IGR(1) 4, 5, 6) would be resampled.
+ *   IERR      out  as GRDSUB; also -1, creating nothing, when DX, DY, RGR(5) or RGR(6) is
+ *                  not finite and above 0, the output would have no column or no row, or
+ *                  more than 1048576 columns or more than 1048576 rows, or a byte raster
+ *                  (IGR(1) 4, 5, 6) would be resampled.
  */
 void ZORADID_CALL GRDRESAMP(const char* GSNAME, int32_t GSNAME_length, const int32_t* IGR, const float* RGR,
                             const char* DSNAME, int32_t DSNAME_length, float* XMIN, float* XMAX, const float* DX,

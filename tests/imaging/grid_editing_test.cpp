@@ -14,6 +14,7 @@
 
 #include "imaging_fixtures.hpp"
 #include "primitives/polygon.hpp"
+#include "support/time_limit.hpp"
 #include "zoradid32/zoradid32.h"
 
 namespace zoradid::testing {
@@ -221,6 +222,37 @@ TEST(GridResample, HalfCellsReachHalfACellBeyondAndRefusals) {
         Window v{2, 6, 2, 6};
         EXPECT_EQ(grdresamp(in, g, out, v, dx, dy), -1) << dx << " " << dy;
         EXPECT_FALSE(std::filesystem::exists(out));
+    }
+}
+
+// Cell sizes, of the input or of the new grid, that are not finite and above 0, and new grids
+// of more than 1,048,576 rows: refused at once, before any file is made.
+TEST(GridResample, CellSizesAndRowsBeyondTheBoundsAreRefusedBeforeAnyFile) {
+    TempDir dir;
+    EditGrid g(12, 12, 0, 1, 0, 1, plane);
+    const std::string in = g.write(dir, "in.grd"), out = dir.file("out.grd");
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::nanf("");
+    struct Case {
+        const char* what;
+        float input_cell_x, input_cell_y, dx, dy;
+    };
+    const Case cases[] = {
+        {"input cell y 1e6: 12 million rows", 1, 1e6f, 1, 1},
+        {"input cell y infinite", 1, inf, 1, 1},
+        {"input cell x not a number", nan, 1, 1, 1},
+        {"input cell x infinite, kept", inf, 1, inf, 0.5f},
+        {"new cell y 1e-6: 5 million rows", 1, 1, 1, 1e-6f},
+        {"new cell y infinite", 1, 1, 0.5f, inf},
+        {"new cell x not a number", 1, 1, nan, 0.5f},
+    };
+    for (const Case& c : cases) {
+        EditGrid h = g;
+        h.d.rgr[4] = c.input_cell_x;
+        h.d.rgr[5] = c.input_cell_y;
+        Window w{2, 6, 2, 6};
+        const int32_t ierr = within_seconds(1.0, c.what, [&] { return grdresamp(in, h, out, w, c.dx, c.dy); });
+        EXPECT_EQ(ierr, -1) << c.what;
+        EXPECT_FALSE(std::filesystem::exists(out)) << c.what;
     }
 }
 

@@ -15,9 +15,13 @@
 namespace zoradid::imaging {
 namespace {
 
-// Longest output row served: its row buffer and column table (36 bytes a column) stay
-// within the memory budget.
-constexpr int64_t max_output_columns = int64_t{1} << 20;
+// Most columns, and most rows, of a resampled grid: a row's buffer and column table (36 bytes
+// a column) stay within the memory budget, and a grid of a few rows cannot become a file of
+// gigabytes.
+constexpr int64_t max_output_nodes = int64_t{1} << 20;
+
+// A cell size that gives a lattice of nodes.
+bool usable_cell(float cell) { return std::isfinite(cell) && cell > 0; }
 
 // Columns (or rows) of the input window, counted from 1 (rows from the south).
 struct Span {
@@ -179,7 +183,7 @@ void GRDSUB(std::string_view input, const GridIntegers& igr, const GridReals<flo
 
 void GRDRESAMP(std::string_view input, const GridIntegers& igr, const GridReals<float>& rgr, std::string_view output,
                GridWindow window, float cell_x, float cell_y) {
-    require(cell_x > 0 && cell_y > 0);
+    require(usable_cell(cell_x) && usable_cell(cell_y) && usable_cell(rgr.cell_x) && usable_cell(rgr.cell_y));
     const Opened opened = open_and_settle(input, igr, rgr, output, window);
     const Subset& s = opened.subset;
     const bool along_x = cell_x != rgr.cell_x;
@@ -189,7 +193,7 @@ void GRDRESAMP(std::string_view input, const GridIntegers& igr, const GridReals<
     };
     const int64_t nx = along_x ? resized(s.columns, rgr.cell_x, cell_x) : s.columns.count();
     const int64_t ny = along_y ? resized(s.rows, rgr.cell_y, cell_y) : s.rows.count();
-    require(nx >= 1 && ny >= 1 && nx <= max_output_columns);
+    require(nx >= 1 && ny >= 1 && nx <= max_output_nodes && ny <= max_output_nodes);
     if (!along_x && !along_y) {
         copy_window(opened.input, s, igr.orientation, rgr, output, cell_x, cell_y);
         return;

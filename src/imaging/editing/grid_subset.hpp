@@ -25,8 +25,9 @@ void GRDSUB(std::string_view input, const GridIntegers& igr, const GridReals<flo
 
 // The same with cell sizes `cell_x`, `cell_y` for the new grid; when either differs from the
 // input's, the new nodes take their values by the point interpolation of GRDVAL. Also throws
-// -1, creating nothing, unless both cell sizes are above 0 and the new grid has a column and
-// a row, and when values of a byte raster would have to be interpolated.
+// -1, creating nothing, unless the four cell sizes (the input's and the new ones) are finite
+// and above 0 and the new grid has 1 to 1,048,576 columns and rows, and when values of a byte
+// raster would have to be interpolated.
 void GRDRESAMP(std::string_view input, const GridIntegers& igr, const GridReals<float>& rgr, std::string_view output,
                GridWindow window, float cell_x, float cell_y);
 
