@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numeric>
 
 #include "imaging_fixtures.hpp"
@@ -180,6 +181,32 @@ TEST(GrdHst, HeavyClippingNeverInvertsTheRange) {
     ASSERT_EQ(h.plain(grid, d, 60.0f), 0);
     EXPECT_LT(d.rgr[13], d.rgr[14]);
     EXPECT_GT(h.total(), 0);
+}
+
+// A clip of more than 100 percent reaches past both tails whatever its size: the largest
+// reals give what 200 percent gives.
+TEST(GrdHst, ClipsBeyondEveryValueAreAllAlike) {
+    TempDir dir;
+    std::vector<float> values(50 * 50);
+    for (std::size_t k = 0; k < values.size(); ++k) values[k] = static_cast<float>(k % 50);
+    const auto grid = write_grid(dir, "a.grd", 50, 50, values);
+    for (const bool cumulative : {false, true}) {
+        const auto run = [&](float clip, Histogram& h) {
+            GridDescriptor d(50, 50, 1.0f, 0.0f);
+            d.rgr[9] = 0.0f;
+            d.rgr[10] = 49.0f;
+            EXPECT_EQ(cumulative ? h.cumulate(grid, d, clip) : h.plain(grid, d, clip), 0);
+            return std::pair{d.rgr[13], d.rgr[14]};
+        };
+        Histogram reference;
+        const auto range = run(200.0f, reference);
+        for (const float clip : {std::numeric_limits<float>::max(), std::numeric_limits<float>::infinity()}) {
+            Histogram h;
+            EXPECT_EQ(run(clip, h), range) << clip;
+            EXPECT_EQ(h.cell, reference.cell) << clip;
+            EXPECT_EQ(h.cumulative, reference.cumulative) << clip;
+        }
+    }
 }
 
 TEST(GrdCumHst, EqualisationOfOneBinAndOfAnEmptyRange) {

@@ -406,5 +406,38 @@ TEST(RasHst, WindowsAndSamples) {
     EXPECT_EQ(h.run(), -1);
 }
 
+// Window edges at the far ends of the real range: the raster cuts them, and a window wholly
+// beyond it on any side is refused.
+TEST(RasHst, WindowsReachingFarBeyondTheRaster) {
+    TempDir dir;
+    const Sample sample = [](int32_t, int32_t i, int32_t j) { return static_cast<unsigned char>(10 * i + j); };
+    Histogram whole{make_raster(dir, "w.raw", Layout::bil, 6, 4, 1, sample)};
+    ASSERT_EQ(whole.run(), 0);
+    constexpr float far = 3.4e38f;
+    struct Case {
+        float xmin, xmax, ymin, ymax;
+        int32_t ierr;
+        int64_t counted;
+    };
+    const Case cases[] = {
+        {-far, far, -far, far, 0, 6 * 4},  // the whole raster
+        {1.5f, far, -far, 1.5f, 0, 5 * 2},  // columns 2..6, the southern two rows
+        {3.0e38f, far, 0, 3, -2, 0},         // east
+        {-far, -3.0e38f, 0, 3, -2, 0},       // west
+        {0, 5, -far, -3.0e38f, -2, 0},       // south
+        {0, 5, 3.0e38f, far, -2, 0},         // north
+    };
+    for (const Case& c : cases) {
+        Histogram h{whole.raster, c.xmin, c.xmax, c.ymin, c.ymax};
+        EXPECT_EQ(h.run(), c.ierr) << c.xmin << " " << c.ymin;
+        if (c.ierr == 0) {
+            EXPECT_EQ(h.total(1), c.counted) << c.xmin << " " << c.ymin;
+        }
+    }
+    Histogram again{whole.raster, -far, far, -far, far};
+    ASSERT_EQ(again.run(), 0);
+    EXPECT_EQ(again.cell, whole.cell);
+}
+
 }  // namespace
 }  // namespace zoradid::testing

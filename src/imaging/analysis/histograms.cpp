@@ -108,7 +108,8 @@ int64_t narrowing_passes(Rule rule, std::span<const float> sample, DisplayRange 
         if (!refine || counted_passes >= 3) return n;
         ++counted_passes;
         const int64_t hundreds = n / 100;  // N div 100, then the percentage
-        const int64_t clip = truncated<int64_t>(static_cast<double>(hundreds) * clip_percent);
+        // A clip beyond N reaches every tail alike, so it is held at N + 1, where 5 ICLIP fits.
+        const int64_t clip = std::min(truncated<int64_t>(static_cast<double>(hundreds) * clip_percent), n + 1);
         if (clip <= 0) return n;
         Tails t = tails(cell, clip);
         if (rule == Rule::plain) {

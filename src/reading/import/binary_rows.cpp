@@ -120,22 +120,23 @@ private:
         const int32_t row_failed = import_status::row_read_status(row);
         switch (layout_) {
             case Layout::band_interleaved:
-                // Bands of a row follow each other (a raster that counts no band holds one); far
-                // beyond the file is where no 64 bits reach.
+                // Bands of a row follow each other (a raster that counts no band holds one). In
+                // every layout, far beyond the file is where no 64 bits reach, and a start
+                // before the file puts every row before it.
                 return {record_offset(igr_.data_offset, j * std::max(igr_.bands, 1) + igr_.band - 1, record_length_),
                         import_status::record_read_failed};
             case Layout::framed:
-                return {igr_.data_offset + 4 + j * (n + 2) * 4, row_failed};
+                return {record_offset(int64_t{igr_.data_offset} + 4, j, (n + 2) * 4), row_failed};
             case Layout::netcdf:
             case Layout::vulcan32:
-                return {igr_.data_offset + j * 4 * n, row_failed};
+                return {record_offset(igr_.data_offset, j, 4 * n), row_failed};
             case Layout::bgd:
-                return {igr_.data_offset + j * record_length_, import_status::record_read_failed};
+                return {record_offset(igr_.data_offset, j, record_length_), import_status::record_read_failed};
             case Layout::vulcan64:
             case Layout::general:
                 break;
         }
-        return {igr_.data_offset + j * record_length_, row_failed};
+        return {record_offset(igr_.data_offset, j, record_length_), row_failed};
     }
 
     bool in_file(const Record& at) const { return at.offset >= 0 && at.offset <= file_size_ - record_length_; }

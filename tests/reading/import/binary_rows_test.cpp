@@ -187,6 +187,29 @@ TEST(BinaryRows, FloatRowLayouts) {
     });
 }
 
+// Data offsets at the ends of the 32-bit range put every row beyond the file: the read fails
+// with a negative status, the row's place formed without overflow.
+TEST(BinaryRows, DataOffsetsAtTheEndsOfTheRangeFailTheRead) {
+    TempDir dir;
+    const std::string source = dir.write("s", std::string(256, '\0'));
+    struct Layout {
+        const char* what;
+        int32_t code, bands, value_type;
+    };
+    const Layout layouts[] = {
+        {"framed", format_geosoft, 1, 4},  {"general", format_geosoft, 0, 4}, {"netCDF", format_netcdf, 1, -4},
+        {"Vulcan 32-bit", format_vulcan32, 1, 4}, {"Vulcan 64-bit", format_vulcan64, 1, 8}, {"BGD", format_bgd, 1, 4},
+    };
+    for (const Layout& layout : layouts)
+        for (const int32_t offset : {std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min()}) {
+            auto d = described(layout.code, 3, 2);
+            d.ints.bands = layout.bands;
+            d.ints.value_type = layout.value_type;
+            d.ints.data_offset = offset;
+            EXPECT_LT(run_import(source, dir.file("w.grd"), d), 0) << layout.what << " " << offset;
+        }
+}
+
 TEST(BinaryRows, GeneralLayoutValueTypesNullsAndScaling) {
     auto scaled = [](int32_t type, int32_t sign, float null, float offset, float divisor) {
         return [=](Descriptor<float>& d) {
