@@ -24,7 +24,8 @@ public:
     // distance, the later one comes first, as if each had been inserted before its equals.
     void order_by_distance(std::size_t first, std::size_t last) {
         reverse(first, last);
-        for (std::size_t run = first; run < last; run += small_run) insertion_sort(run, std::min(run + small_run, last));
+        for (std::size_t run = first; run < last; run += small_run)
+            insertion_sort(run, std::min(run + small_run, last));
         for (std::size_t width = small_run; width < last - first; width *= 2)
             for (std::size_t from = first; from + width < last; from += 2 * width)
                 merge(from, from + width, std::min(from + 2 * width, last));

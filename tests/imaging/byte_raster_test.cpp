@@ -420,12 +420,12 @@ TEST(RasHst, WindowsReachingFarBeyondTheRaster) {
         int64_t counted;
     };
     const Case cases[] = {
-        {-far, far, -far, far, 0, 6 * 4},  // the whole raster
+        {-far, far, -far, far, 0, 6 * 4},   // the whole raster
         {1.5f, far, -far, 1.5f, 0, 5 * 2},  // columns 2..6, the southern two rows
-        {3.0e38f, far, 0, 3, -2, 0},         // east
-        {-far, -3.0e38f, 0, 3, -2, 0},       // west
-        {0, 5, -far, -3.0e38f, -2, 0},       // south
-        {0, 5, 3.0e38f, far, -2, 0},         // north
+        {3.0e38f, far, 0, 3, -2, 0},        // east
+        {-far, -3.0e38f, 0, 3, -2, 0},      // west
+        {0, 5, -far, -3.0e38f, -2, 0},      // south
+        {0, 5, 3.0e38f, far, -2, 0},        // north
     };
     for (const Case& c : cases) {
         Histogram h{whole.raster, c.xmin, c.xmax, c.ymin, c.ymax};

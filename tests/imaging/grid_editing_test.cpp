@@ -237,12 +237,9 @@ TEST(GridResample, CellSizesAndRowsBeyondTheBoundsAreRefusedBeforeAnyFile) {
         float input_cell_x, input_cell_y, dx, dy;
     };
     const Case cases[] = {
-        {"input cell y 1e6: 12 million rows", 1, 1e6f, 1, 1},
-        {"input cell y infinite", 1, inf, 1, 1},
-        {"input cell x not a number", nan, 1, 1, 1},
-        {"input cell x infinite, kept", inf, 1, inf, 0.5f},
-        {"new cell y 1e-6: 5 million rows", 1, 1, 1, 1e-6f},
-        {"new cell y infinite", 1, 1, 0.5f, inf},
+        {"input cell y 1e6: 12 million rows", 1, 1e6f, 1, 1}, {"input cell y infinite", 1, inf, 1, 1},
+        {"input cell x not a number", nan, 1, 1, 1},          {"input cell x infinite, kept", inf, 1, inf, 0.5f},
+        {"new cell y 1e-6: 5 million rows", 1, 1, 1, 1e-6f},  {"new cell y infinite", 1, 1, 0.5f, inf},
         {"new cell x not a number", 1, 1, nan, 0.5f},
     };
     for (const Case& c : cases) {

@@ -197,8 +197,9 @@ TEST(BinaryRows, DataOffsetsAtTheEndsOfTheRangeFailTheRead) {
         int32_t code, bands, value_type;
     };
     const Layout layouts[] = {
-        {"framed", format_geosoft, 1, 4},  {"general", format_geosoft, 0, 4}, {"netCDF", format_netcdf, 1, -4},
-        {"Vulcan 32-bit", format_vulcan32, 1, 4}, {"Vulcan 64-bit", format_vulcan64, 1, 8}, {"BGD", format_bgd, 1, 4},
+        {"framed", format_geosoft, 1, 4},         {"general", format_geosoft, 0, 4},
+        {"netCDF", format_netcdf, 1, -4},         {"Vulcan 32-bit", format_vulcan32, 1, 4},
+        {"Vulcan 64-bit", format_vulcan64, 1, 8}, {"BGD", format_bgd, 1, 4},
     };
     for (const Layout& layout : layouts)
         for (const int32_t offset : {std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min()}) {
