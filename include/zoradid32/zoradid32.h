@@ -1013,9 +1013,14 @@ void ZORADID_CALL FINDTRAPEZOID(const double* S, const double* T, int32_t* IX, i
  *   Model arrays (0-based, x fastest): FLAGS (0:NX,0:NY[,0:*]), 1 where the model's layers take
  *                cells; LAYER_INDEX, DEPTH (0:NX,0:NY,0:NLAYER) (DEPTH(i,j,k) elevation of
  *                interface k); PARAMETER(0:NLAYER) densities (NLAYER: below the deepest);
- *                BASEMENT(0:NX,0:NY). The output model's BASEMENT is addressed by the cells of
- *                the basement grid (BASEMENT_OUTPUT_...). A model without nodes or interfaces
- *                takes no part; counts and indices are held to the arrays.
+ *                BASEMENT(0:NX,0:NY). A model without nodes or interfaces takes no part;
+ *                counts and indices are held to the arrays.
+ *   LAYER_OUTPUT_BASEMENT (0:LAYER_OUTPUT_NX, 0:LAYER_OUTPUT_NY) in  sized by the output model,
+ *                like its other arrays, but element (i,j) is the basement density of cell
+ *                (i,j) of the basement grid (BASEMENT_OUTPUT_XMIN, _DX, _NX, _YMIN, _DY, _NY).
+ *                A basement cell beyond the array (i > LAYER_OUTPUT_NX or j > LAYER_OUTPUT_NY)
+ *                has no density, as if outside the basement grid: nothing past the array is
+ *                read.
  *   GEN_PARS(10) in  spline interfaces (switch), background flag (not used), colour scheme
  *                (0: by layer), DEPTH_STRETCH, output-model section (not 0) or input-model
  *                section, GRAVITY_ZSURF, GRAVITY_BACKGROUND_DENSITY, COLOUR_MIN_DENSITY,

@@ -268,6 +268,40 @@ TEST(LayeredSection, OutputModelSectionAndBasementGrid) {
     EXPECT_EQ(call.c(20, 20), 1);
 }
 
+// LAYER_OUTPUT_BASEMENT is (0:LAYER_OUTPUT_NX, 0:LAYER_OUTPUT_NY), addressed by the cells of
+// a basement grid that may be larger: the cells beyond it have no density, and nothing past
+// the array is read (the array below is exactly that size).
+TEST(LayeredSection, BasementCellsBeyondTheOutputArrayHaveNoDensity) {
+    LayeredCall call;
+    call.output = Layered(0, 0, 2, 0, 2, 1);  // 2 x 2 nodes, no grid of its own (DX 0)
+    for (int32_t j = 0; j <= 2; ++j)
+        for (int32_t i = 0; i <= 2; ++i) call.output.basement[call.output.at(i, j)] = 2.0f + 0.25f * (i + 3 * j);
+    ASSERT_EQ(call.output.basement.size(), 9u);
+    call.basement_dx = call.basement_dy = 10;  // 6 x 6 cells of 10 from (0, 0)
+    call.basement_nx = call.basement_ny = 6;
+    call.gen_pars[4] = 1;  // output-model section
+    call.gen_pars[7] = 2;  // ramp 2..4
+    call.CELL = 10;
+    call.NX = 6;
+    call.ISTART = 1;
+    call.IEND = 6;
+    call.NY = 3;
+    for (const int32_t row : {1, 2, 5}) {
+        call.YS = 10.0f * row - 5.0f;  // column I lies in basement cell (I, row)
+        call.run();
+        for (int32_t I = 1; I <= 6; ++I) {
+            if (I <= 2 && row <= 2) {
+                const float density = 2.0f + 0.25f * (I + 3 * row);
+                EXPECT_EQ(call.v(I, 1), density) << I << " " << row;
+                EXPECT_EQ(call.c(I, 3), 10 + 1 + static_cast<int32_t>((density - 2.0f) / 2.0f * 219.0f + 1.0f));
+            } else {
+                EXPECT_EQ(call.v(I, 1), 1.5f) << I << " " << row;  // the background
+                EXPECT_EQ(call.c(I, 3), 1) << I << " " << row;
+            }
+        }
+    }
+}
+
 TEST(LayeredSection, RampStepsAndLayerIndices) {
     struct Case {
         float density, low, high;
