@@ -171,7 +171,8 @@ void ZORADID_CALL DRVRDL(const int32_t* IDUN, const int32_t* IGR, const float* R
  * values 0..255 in LINEX, LINEY, LINEZ[20480] (out); a band number outside 1..IGR(2) leaves
  * its output unchanged. IGR(1): 4 PCIDSK (IGR(5) interleave: 0 pixel, 1 line, 2 band, 3 band
  * files, the handle being the band's file and only LINEX written), 5 BIL, 6 BIP; IGR(4) the
- * offset of the first line. Any other code or interleave gives -1.
+ * offset of the first line. Any other code or interleave, or a BIL or BIP raster whose IGR(5)
+ * gives samples of more than 8 bits, gives -1.
  */
 void ZORADID_CALL BYTRDL(const int32_t* IDUN, const int32_t* IGR, const float* RGR, const int32_t* NLINE,
                          const int32_t* IX, const int32_t* IY, const int32_t* IZ, int16_t* LINEX, int16_t* LINEY,

@@ -229,9 +229,11 @@ TEST(ByteRows, Refusals) {
         Raster raster;
         int32_t line, status;
     } cases[] = {
-        {{format_esri_bil, 1, 0, 0, 10, 10}, 0, -1},    // no line 0
-        {{format_geosoft, 1, 0, 0, 10, 10}, 1, -1},     // not a byte raster
-        {{format_pcidsk, 1, 0, 4, 10, 10}, 1, -1},      // no such interleave
+        {{format_esri_bil, 1, 0, 0, 10, 10}, 0, -1},   // no line 0
+        {{format_geosoft, 1, 0, 0, 10, 10}, 1, -1},    // not a byte raster
+        {{format_pcidsk, 1, 0, 4, 10, 10}, 1, -1},     // no such interleave
+        {{format_esri_bil, 1, 0, 16, 10, 10}, 1, -1},  // samples of 16 bits (NBITS)
+        {{format_esri_bip, 1, 0, 12, 10, 10}, 1, -1},
         {{format_esri_bil, 1, 0, 0, 20481, 1}, 1, -1},  // longer than the interface's lines
         {{format_esri_bip, 5, 0, 0, 20000, 1}, 1, -1},  // a record beyond the interface's 81920 bytes
         {{format_esri_bil, 1 << 30, 0, 0, 10, 1}, 1, -1},
