@@ -1,5 +1,5 @@
 // Writes the seed corpora of the harnesses: make_seeds FOLDER gives FOLDER/header_import,
-// FOLDER/byte_rasters and FOLDER/contour_mask.
+// FOLDER/byte_rasters, FOLDER/contour_mask and FOLDER/arguments.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -27,6 +27,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path folder = argv[1];
     write_all(folder / "header_import", zoradid::fuzzing::header_import_seeds());
     write_all(folder / "byte_rasters", zoradid::fuzzing::byte_raster_seeds());
+    write_all(folder / "arguments", zoradid::fuzzing::argument_seeds());
     const auto work = folder / "work";
     std::filesystem::create_directories(work);
     write_all(folder / "contour_mask", zoradid::fuzzing::contour_mask_seeds(work));

@@ -46,5 +46,10 @@ TEST(FuzzCases, ContourMask) {
     for (const auto& [name, input] : kept_cases("contour_mask")) run(contour_mask, input);
 }
 
+TEST(FuzzCases, Arguments) {
+    for (const auto& [name, input] : argument_seeds()) run(arguments, input);
+    for (const auto& [name, input] : kept_cases("arguments")) run(arguments, input);
+}
+
 }  // namespace
 }  // namespace zoradid::fuzzing

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_input.hpp"
+#include "fuzz/harnesses/arguments.hpp"
 #include "reading/native_grid.hpp"
 #include "support/format_samples.hpp"
 #include "zoradid32/zoradid32.h"
@@ -140,6 +141,24 @@ inline std::vector<Seed> contour_mask_seeds(const std::filesystem::path& folder)
     byte_seed("traced-nan-null", traced | 2 | 0x80, square, 11, 2, "");  // three times
     byte_seed("patched-count", patched | 1, square, 1, 0, std::string{'\x5a', '\0', '\x7f', '\x3b', '\0', '\x80'});
     byte_seed("cut-in-points", cut | 2, star, 8, 0, std::string{'\x00', '\x02'});
+    return seeds;
+}
+
+// A valid call of every export: its routine's byte alone (every later selector reads 0); for
+// the routines whose first byte chooses a code of a list, one for each code.
+inline std::vector<Seed> argument_seeds() {
+    const std::vector<std::pair<std::string, int>> choices{
+        {"COLORMAP", 12}, {"GRDWRG", 12}, {"MOD2GRD", 16}, {"IMG2BMP", 7}, {"MRGBMP", 2}};
+    std::vector<Seed> seeds;
+    for (std::size_t k = 0; k < calls::routines.size(); ++k) {
+        const std::string name = calls::routines[k].name;
+        seeds.emplace_back(name, std::string(1, static_cast<char>(k)));
+        for (const auto& [chooser, count] : choices)
+            if (chooser == name)
+                for (int j = 1; j < count; ++j)
+                    seeds.emplace_back(name + "-" + std::to_string(j),
+                                       std::string{static_cast<char>(k), static_cast<char>(j)});
+    }
     return seeds;
 }
 

@@ -13,5 +13,7 @@ int header_import(const uint8_t* data, std::size_t size);
 int byte_rasters(const uint8_t* data, std::size_t size);
 // CONTMSK on a contour file with a polygon taken from the input.
 int contour_mask(const uint8_t* data, std::size_t size);
+// One export, by the first byte, with arguments from the bytes that follow (arguments.hpp).
+int arguments(const uint8_t* data, std::size_t size);
 
 }  // namespace zoradid::fuzzing
