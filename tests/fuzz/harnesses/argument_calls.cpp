@@ -482,10 +482,11 @@ void histogram(Call& c, Histogram routine) {
     const float clip = c.real(1);
     Ints cell(4096), cumulative(4096);
     int32_t ierr = 99;
-    if constexpr (std::is_same_v<Histogram, decltype(&GRDHST)>)
+    if constexpr (std::is_same_v<Histogram, decltype(&GRDHST)>) {
         routine(c.in(grid), grid.length(), c.in(igr), rgr.data(), &clip, cell.data(), &ierr);
-    else
+    } else {
         routine(c.in(grid), grid.length(), c.in(igr), rgr.data(), &clip, cell.data(), cumulative.data(), &ierr);
+    }
 }
 void grdhst(Call& c) { histogram(c, &GRDHST); }
 void grdcumhst(Call& c) { histogram(c, &GRDCUMHST); }
