@@ -43,11 +43,15 @@ ZORADID_WIDE_VECTORS void SlopeRows::load(int32_t r) {
     const float low = null_values_.low();
     const float high = null_values_.high();
     for (std::size_t i = 0; i < count; ++i) ok[i] = (values[i] < low) | (values[i] > high);
+    // Cell k's western neighbour is z[k - 1]: indexed from the row's padded start, so that no
+    // unsigned index runs below 0.
+    const double* padded_z = z - 1;
+    const uint8_t* padded_ok = ok - 1;
     double* __restrict__ along = row.along.data();
     uint8_t* __restrict__ three = row.three_valid.data();
     for (std::size_t k = 0; k < count; ++k) {
-        along[k] = z[k + 1] - z[k - 1];
-        three[k] = ok[k - 1] & ok[k] & ok[k + 1];
+        along[k] = padded_z[k + 2] - padded_z[k];
+        three[k] = padded_ok[k] & padded_ok[k + 1] & padded_ok[k + 2];
     }
 }
 

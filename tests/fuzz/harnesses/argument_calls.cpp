@@ -133,6 +133,8 @@ void grdwrl(Call& c) {
     Ints igr = descriptor(c, f().grid_igr);
     Floats rgr = descriptor(c, f().grid_rgr);
     const int32_t line = c.integer(2);
+    // The row goes where the host says, however far: a place beyond the bound is not tried.
+    bound_output(product({line, igr[13], 4}));
     Floats zarr = drawn<float>(c, row_cells, [](std::size_t k) { return static_cast<float>(k); });
     int32_t ierr = 99;
     GRDWRL(&unit, c.in(igr), c.in(rgr), &line, c.in(zarr), &ierr);

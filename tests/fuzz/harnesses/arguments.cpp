@@ -238,11 +238,13 @@ std::string broken_name(uint8_t s, const std::string& valid) {
 
 Text Call::input_name(const std::string& valid) {
     const uint8_t s = in_.byte();
+    if (s == 0 || s == 6) inputs_.insert(valid);  // the valid name, or it with text after a NUL
     if (s == 0) return text_of(valid + "      ");
     if (s < 8) return text_of(broken_name(s, valid));
     // Another of the files: a grid where a bitmap is wanted, and so on.
     const Files& f = files();
     const std::string others[] = {f.grid, f.derivative, f.contours, f.bitmap, f.raster, f.bitmap8};
+    inputs_.insert(others[s % 6]);
     return text_of(others[s % 6]);
 }
 
@@ -256,6 +258,8 @@ Text Call::output_name(const std::string& valid, const std::string& input) {
 Text Call::name_list(const std::vector<std::string>& valid) {
     std::string joined;
     for (const auto& name : valid) joined += name + "\r";
+    inputs_.insert(valid.begin(), valid.end());
+    inputs_.insert({files().contours, files().bitmap, files().raster});
     const uint8_t s = in_.byte();
     switch (s % 8) {
         case 0: return text_of(s == 0 ? joined : joined + std::string(s, ' '));
@@ -405,6 +409,7 @@ void check_and_restore_folder(const std::set<std::string>& inputs) {
         if (pristine().names.count(entry.path().string()) == 0) std::filesystem::remove_all(entry.path(), error);
     for (const auto& [name, bytes] : pristine().files) {
         if (file_content(name) == bytes) continue;
+        if (inputs.count(name) != 0) std::fprintf(stderr, "%s was changed\n", name.c_str());
         check(inputs.count(name) == 0, "an input file was changed");
         scratch().write(std::filesystem::path(name).filename().string(), bytes);
     }
@@ -445,7 +450,6 @@ void run_one(Draw& in) {
     // The edited copies start as the fixtures, for every call.
     scratch().write(std::filesystem::path(f.edit_grid).filename().string(), file_content(f.grid));
     scratch().write(std::filesystem::path(f.edit_bitmap).filename().string(), file_content(f.bitmap));
-    const std::set<std::string> inputs{f.grid, f.derivative, f.contours, f.bitmap, f.bitmap8, f.raster};
     const int64_t handles = open_handles();
     array_bytes = 0;
     Call call(in);
@@ -467,7 +471,7 @@ void run_one(Draw& in) {
     check(open_handles() == handles, "a handle is left open");
     check(call.changed() < 0, "a read-only array was changed");
     arena().clear();
-    check_and_restore_folder(inputs);
+    check_and_restore_folder(call.inputs());
 }
 
 }  // namespace

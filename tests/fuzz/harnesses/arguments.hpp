@@ -11,6 +11,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -122,9 +123,12 @@ public:
     Text name_list(const std::vector<std::string>& valid);
     // A handle: the valid one, or one that names no file or the wrong one.
     int32_t handle(int32_t valid, int32_t other);
+    // The files the call was given to read.
+    const std::set<std::string>& inputs() const { return inputs_; }
 
 private:
     Draw& in_;
+    std::set<std::string> inputs_;
     std::vector<std::pair<const void*, std::string>> kept_;
 };
 
