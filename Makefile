@@ -3,7 +3,7 @@ SHELL := /bin/bash
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS ?= $(shell nproc)
 
-.PHONY: all test test-32 test-faults fuzz fuzz-smoke tools-fuzz dll test-dll check bench demo demo-check tools tools-dll tools-check clean
+.PHONY: all test test-32 test-faults fuzz fuzz-smoke fuzz-replay-32 tools-fuzz dll test-dll check bench demo demo-check tools tools-dll tools-check clean
 
 all: test
 
@@ -50,7 +50,10 @@ test-faults: tools
 FUZZ_SECONDS ?= 900
 FUZZ_CORPUS ?= build/fuzz/corpus
 FUZZ_LIMITS = -max_total_time=$(FUZZ_SECONDS) $(if $(FUZZ_RUNS),-runs=$(FUZZ_RUNS)) $(if $(FUZZ_SEED),-seed=$(FUZZ_SEED))
-FUZZERS := header_import byte_rasters contour_mask
+FUZZERS := header_import byte_rasters contour_mask arguments
+# Per harness: the argument harness holds every call to a second and to 64 MiB in any one
+# allocation, and builds inputs up to the arguments of the longest prototypes at once.
+fuzz_options = $(if $(filter arguments,$(1)),-timeout=1 -malloc_limit_mb=64 -max_len=1024 -len_control=0,-timeout=30)
 
 tools-fuzz: tools
 	$(call need,clang-14 libclang-rt-14-dev)
@@ -60,11 +63,9 @@ fuzz: tools-fuzz
 	cmake --build --preset fuzz -j $(JOBS) --target fuzz_seeds $(addprefix fuzz_,$(FUZZERS))
 	build/fuzz/tests/fuzz_seeds $(FUZZ_CORPUS) >/dev/null
 	@mkdir -p build/fuzz/findings; status=0; pids=""; \
-	for h in $(FUZZERS); do \
-	  kept=tests/fuzz/cases/$$h; [ -d $$kept ] || kept=; \
-	  build/fuzz/tests/fuzz_$$h $(FUZZ_LIMITS) -rss_limit_mb=2048 -timeout=30 \
-	    -artifact_prefix=build/fuzz/findings/$$h- $(FUZZ_CORPUS)/$$h $$kept >build/fuzz/$$h.log 2>&1 & pids="$$pids $$!"; \
-	done; \
+	$(foreach h,$(FUZZERS),kept=tests/fuzz/cases/$(h); [ -d $$kept ] || kept=; \
+	  build/fuzz/tests/fuzz_$(h) $(FUZZ_LIMITS) -rss_limit_mb=2048 $(call fuzz_options,$(h)) \
+	    -artifact_prefix=build/fuzz/findings/$(h)- $(FUZZ_CORPUS)/$(h) $$kept >build/fuzz/$(h).log 2>&1 & pids="$$pids $$!";) \
 	for p in $$pids; do wait $$p || status=1; done; \
 	for h in $(FUZZERS); do echo "$$h: $$(grep -h '^Done' build/fuzz/$$h.log || echo 'stopped early')"; done; \
 	if [ $$status != 0 ]; then echo "A fuzzer found a fault: see build/fuzz/*.log and build/fuzz/findings/."; exit 1; fi
@@ -74,11 +75,33 @@ fuzz-smoke:
 	rm -rf build/fuzz/smoke-corpus
 	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=180 FUZZ_RUNS=15000 FUZZ_SEED=1 FUZZ_CORPUS=build/fuzz/smoke-corpus
 
+# Every harness's kept cases and its smoke-run corpus (from make fuzz-smoke, when there) through
+# the 32-bit build (gcc -m32, ASan, UBSan), the harness entry under a plain main.
+fuzz-replay-32: tools
+	$(call need,g++-multilib googletest)
+	cmake --preset linux32 >/dev/null
+	cmake --build --preset linux32 -j $(JOBS) --target $(addprefix replay_,$(FUZZERS))
+	@for h in $(FUZZERS); do \
+	  inputs=""; for d in tests/fuzz/cases/$$h build/fuzz/smoke-corpus/$$h; do [ -d $$d ] && inputs="$$inputs $$d"; done; \
+	  printf '%s: ' $$h; build/linux32/tests/replay_$$h $$inputs || { echo "$$h: a replayed input found a fault"; exit 1; }; \
+	done
+
 dll: tools-dll
 	cmake --preset dll >/dev/null
 	cmake --build --preset dll -j $(JOBS) --target Zoradid32
 
-test-dll: tools-dll
+test-# Every harness's kept cases and its smoke-run corpus (from make fuzz-smoke, when there) through
+# the 32-bit build (gcc -m32, ASan, UBSan), the harness entry under a plain main.
+fuzz-replay-32: tools
+	$(call need,g++-multilib googletest)
+	cmake --preset linux32 >/dev/null
+	cmake --build --preset linux32 -j $(JOBS) --target $(addprefix replay_,$(FUZZERS))
+	@for h in $(FUZZERS); do \
+	  inputs=""; for d in tests/fuzz/cases/$$h build/fuzz/smoke-corpus/$$h; do [ -d $$d ] && inputs="$$inputs $$d"; done; \
+	  printf '%s: ' $$h; build/linux32/tests/replay_$$h $$inputs || { echo "$$h: a replayed input found a fault"; exit 1; }; \
+	done
+
+dll: tools-dll
 	cmake --preset dll >/dev/null
 	cmake --build --preset dll -j $(JOBS)
 	@if WINEDEBUG=-all wine cmd /c exit 0 >/dev/null 2>&1; then \

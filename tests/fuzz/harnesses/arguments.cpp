@@ -6,7 +6,9 @@
 // -timeout=1 and -malloc_limit_mb=64 watch the time and single allocations.
 #include "fuzz/harnesses/arguments.hpp"
 
+#if !defined(_WIN32)
 #include <sys/resource.h>
+#endif
 
 #include <cmath>
 #include <filesystem>
@@ -429,12 +431,14 @@ void on_free(const volatile void* p) {
 
 void prepare_process() {
     static const bool prepared = [] {
+#if !defined(_WIN32)
         // A runaway writer stops at the bound instead of filling the disk.
         rlimit limit{};
         getrlimit(RLIMIT_FSIZE, &limit);
         const auto bound = static_cast<rlim_t>(file_bound + (int64_t{1} << 20));
         if (limit.rlim_max == RLIM_INFINITY || limit.rlim_max > bound) limit.rlim_cur = bound;
         setrlimit(RLIMIT_FSIZE, &limit);
+#endif
 #if defined(ZORADID_ASAN)
         __sanitizer_install_malloc_and_free_hooks(on_malloc, on_free);
 #endif
