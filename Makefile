@@ -90,18 +90,7 @@ dll: tools-dll
 	cmake --preset dll >/dev/null
 	cmake --build --preset dll -j $(JOBS) --target Zoradid32
 
-test-# Every harness's kept cases and its smoke-run corpus (from make fuzz-smoke, when there) through
-# the 32-bit build (gcc -m32, ASan, UBSan), the harness entry under a plain main.
-fuzz-replay-32: tools
-	$(call need,g++-multilib googletest)
-	cmake --preset linux32 >/dev/null
-	cmake --build --preset linux32 -j $(JOBS) --target $(addprefix replay_,$(FUZZERS))
-	@for h in $(FUZZERS); do \
-	  inputs=""; for d in tests/fuzz/cases/$$h build/fuzz/smoke-corpus/$$h; do [ -d $$d ] && inputs="$$inputs $$d"; done; \
-	  printf '%s: ' $$h; build/linux32/tests/replay_$$h $$inputs || { echo "$$h: a replayed input found a fault"; exit 1; }; \
-	done
-
-dll: tools-dll
+test-dll: tools-dll
 	cmake --preset dll >/dev/null
 	cmake --build --preset dll -j $(JOBS)
 	@if WINEDEBUG=-all wine cmd /c exit 0 >/dev/null 2>&1; then \
