@@ -65,7 +65,7 @@ fuzz: tools-fuzz
 	@mkdir -p build/fuzz/findings; status=0; pids=""; \
 	$(foreach h,$(FUZZERS),kept=tests/fuzz/cases/$(h); [ -d $$kept ] || kept=; \
 	  build/fuzz/tests/fuzz_$(h) $(FUZZ_LIMITS) -rss_limit_mb=2048 $(call fuzz_options,$(h)) \
-	    -artifact_prefix=build/fuzz/findings/$(h)- $(FUZZ_CORPUS)/$(h) $$kept >build/fuzz/$(h).log 2>&1 & pids="$$pids $$!";) \
+	    -artifact_prefix=$(CURDIR)/build/fuzz/findings/$(h)- $(FUZZ_CORPUS)/$(h) $$kept >build/fuzz/$(h).log 2>&1 & pids="$$pids $$!";) \
 	for p in $$pids; do wait $$p || status=1; done; \
 	for h in $(FUZZERS); do echo "$$h: $$(grep -h '^Done' build/fuzz/$$h.log || echo 'stopped early')"; done; \
 	if [ $$status != 0 ]; then echo "A fuzzer found a fault: see build/fuzz/*.log and build/fuzz/findings/."; exit 1; fi
@@ -81,7 +81,8 @@ fuzz-replay-32: tools
 	$(call need,g++-multilib googletest)
 	cmake --preset linux32 >/dev/null
 	cmake --build --preset linux32 -j $(JOBS) --target $(addprefix replay_,$(FUZZERS))
-	@for h in $(FUZZERS); do \
+	@export UBSAN_OPTIONS=abort_on_error=1:print_stacktrace=1 ASAN_OPTIONS=abort_on_error=1; \
+	for h in $(FUZZERS); do \
 	  inputs=""; for d in tests/fuzz/cases/$$h build/fuzz/smoke-corpus/$$h; do [ -d $$d ] && inputs="$$inputs $$d"; done; \
 	  printf '%s: ' $$h; build/linux32/tests/replay_$$h $$inputs || { echo "$$h: a replayed input found a fault"; exit 1; }; \
 	done

@@ -1,8 +1,10 @@
 // Replays inputs through a harness's entry without libFuzzer (which needs clang), so that any
 // build, the 32-bit one above all, runs the kept cases and a fuzz run's corpus: every file
 // named, and every file of every folder named, in name order. A finding aborts the program
-// (the harnesses' checks, or a sanitizer's report) after naming the input; an input that runs
-// past REPLAY_SECONDS (default 10) is a finding too. On success it prints how many inputs ran.
+// (the harnesses' checks, or a sanitizer's report; with abort_on_error=1 in UBSAN_OPTIONS for
+// gcc's UBSan, whose runtime has death callbacks of its own) after naming the input; an input
+// that runs past REPLAY_SECONDS (default 10) is a finding too. On success it prints how many
+// inputs ran.
 #include <algorithm>
 #include <csignal>
 #include <cstdint>

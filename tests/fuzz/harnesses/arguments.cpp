@@ -32,7 +32,12 @@
 #define ZORADID_ASAN 1
 #endif
 #if defined(ZORADID_ASAN)
-#include <sanitizer/allocator_interface.h>
+// The allocator's hooks, as both compilers' sanitizer runtimes export them (gcc ships no header).
+extern "C" {
+std::size_t __sanitizer_get_allocated_size(const volatile void* p);
+int __sanitizer_install_malloc_and_free_hooks(void (*on_malloc)(const volatile void*, std::size_t),
+                                              void (*on_free)(const volatile void*));
+}
 #endif
 
 namespace zoradid::fuzzing::calls {
@@ -425,7 +430,7 @@ void on_malloc(const volatile void*, std::size_t size) {
     if (live_bytes > peak_bytes) peak_bytes = live_bytes;
 }
 void on_free(const volatile void* p) {
-    if (p != nullptr) live_bytes -= static_cast<int64_t>(__sanitizer_get_allocated_size(const_cast<const void*>(p)));
+    if (p != nullptr) live_bytes -= static_cast<int64_t>(__sanitizer_get_allocated_size(p));
 }
 #endif
 
