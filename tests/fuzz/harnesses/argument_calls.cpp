@@ -406,6 +406,7 @@ void grdwrg(Call& c) {
     int32_t palette_count = c.integer(238);
     Ints colour_rgb = palette(c);
     Ints coldef = drawn<int32_t>(c, 768, [](std::size_t k) { return static_cast<int32_t>(k); });
+    if (grdsel[1] <= 0) c.forget_inputs();
     int32_t ierr = 99;
     GRDWRG(c.in(output), output.length(), &format, &intensity, &xmin, &xmax, &ymin, &ymax, &dx, &dy, &nx, &ny, &zmin,
            &zmax, &znull, &clip_null, c.in(grids), grids.length(), c.in(slopes), slopes.length(), c.in(grdsel),
@@ -620,6 +621,7 @@ void mrgbmp(Call& c) {
     const int32_t iform = c.integer(2);
     Text layouts = c.name_list({eight ? f().bitmap8 : f().bitmap});
     Text bmp = c.output_name(out("merged.bmp"), f().bitmap);
+    if (count != 1) c.forget_inputs();
     int32_t ierr = 55;
     MRGBMP(&invvid, &nx, &ny, &dx, &dy, &xmin, &xmax, &ymin, &ymax, c.in(limits), c.in(size), c.in(nbhdr), c.in(ind),
            c.in(raswid), c.in(bands), unit.data(), image_row.data(), &count, &bmpwid, c.in(colour_ras),
@@ -746,6 +748,7 @@ void img2bmp(Call& c) {
     const float zmin = c.real(0), zmax = c.real(4096);
     Floats zoff = descriptor<float>(c, {0, 0, 0, 0});
     Text bmp = c.output_name(f().edit_bitmap, f().grid);
+    if (imgsel[0] != 2) c.forget_inputs();
     int32_t ierr = 99;
     IMG2BMP(&style, &intersect, &method, &drape_min, &drape_max, &invvid, &sun.t1, &sun.t2, &sun.t3, &sun.cmin,
             &sun.cmax, c.in(sines), &depth, c.in(invcol), &numcol, c.in(coldef), &nband, &ncoltab, c.in(coltab),

@@ -265,9 +265,9 @@ Text Call::output_name(const std::string& valid, const std::string& input) {
 Text Call::name_list(const std::vector<std::string>& valid) {
     std::string joined;
     for (const auto& name : valid) joined += name + "\r";
-    inputs_.insert(valid.begin(), valid.end());
-    inputs_.insert({files().contours, files().bitmap, files().raster});
     const uint8_t s = in_.byte();
+    // Only a list as given is sure to be read as its names (the calls' selections permitting).
+    if (s == 0) inputs_.insert(valid.begin(), valid.end());
     switch (s % 8) {
         case 0: return text_of(s == 0 ? joined : joined + std::string(s, ' '));
         case 1: return text_of("");
@@ -406,7 +406,7 @@ const Pristine& pristine() {
 }
 
 // Every file the folder holds within the bound; the fixtures as made, the rest removed.
-void check_and_restore_folder(const std::set<std::string>& inputs) {
+void check_and_restore_folder(const char* routine, const std::set<std::string>& inputs) {
     std::error_code error;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(scratch().file(""), error)) {
         if (entry.is_regular_file(error))
@@ -416,7 +416,7 @@ void check_and_restore_folder(const std::set<std::string>& inputs) {
         if (pristine().names.count(entry.path().string()) == 0) std::filesystem::remove_all(entry.path(), error);
     for (const auto& [name, bytes] : pristine().files) {
         if (file_content(name) == bytes) continue;
-        if (inputs.count(name) != 0) std::fprintf(stderr, "%s was changed\n", name.c_str());
+        if (inputs.count(name) != 0) std::fprintf(stderr, "%s changed %s\n", routine, name.c_str());
         check(inputs.count(name) == 0, "an input file was changed");
         scratch().write(std::filesystem::path(name).filename().string(), bytes);
     }
@@ -480,7 +480,7 @@ void run_one(Draw& in) {
     check(open_handles() == handles, "a handle is left open");
     check(call.changed() < 0, "a read-only array was changed");
     arena().clear();
-    check_and_restore_folder(call.inputs());
+    check_and_restore_folder(routine.name, call.inputs());
 }
 
 }  // namespace

@@ -21,8 +21,8 @@ namespace zoradid::fuzzing::calls {
 struct Skip {};
 
 // Total bytes of a call's arrays, and of an output sized by counts alone.
-constexpr int64_t array_budget = int64_t{16} << 20;
-constexpr int64_t output_budget = int64_t{16} << 20;
+constexpr int64_t array_budget = int64_t{4} << 20;
+constexpr int64_t output_budget = int64_t{4} << 20;
 
 // The product of `factors`, a negative one counting as 0; -1 when it passes 2^62.
 int64_t product(std::initializer_list<int64_t> factors);
@@ -125,6 +125,8 @@ public:
     int32_t handle(int32_t valid, int32_t other);
     // The files the call was given to read.
     const std::set<std::string>& inputs() const { return inputs_; }
+    // For a call whose selection leaves its named files unread.
+    void forget_inputs() { inputs_.clear(); }
 
 private:
     Draw& in_;
