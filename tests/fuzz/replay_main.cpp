@@ -18,12 +18,7 @@
 
 #include <unistd.h>
 
-#if defined(__has_include)
-#if __has_include(<sanitizer/common_interface_defs.h>)
-#include <sanitizer/common_interface_defs.h>
-#define ZORADID_DEATH_CALLBACK 1
-#endif
-#endif
+#include "fuzz/sanitizer_interface.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size);
 
@@ -75,7 +70,7 @@ int main(int argc, char** argv) {
     const unsigned limit = seconds != nullptr ? static_cast<unsigned>(std::atoi(seconds)) : 10u;
     std::signal(SIGALRM, on_alarm);
     std::signal(SIGABRT, on_abort);
-#if defined(ZORADID_DEATH_CALLBACK)
+#if defined(ZORADID_ASAN)
     __sanitizer_set_death_callback(name_input);
 #endif
     std::size_t replayed = 0;

@@ -71,7 +71,8 @@ Floats colour_table(Call& c) {
     return drawn<float>(c, 4096 * 3, [](std::size_t k) { return static_cast<float>(k % 4096) / 4095.0f; });
 }
 Floats slope_sines(Call& c) {
-    return drawn<float>(c, 64, [](std::size_t k) { return std::sin((static_cast<double>(k) - 31.5) * std::numbers::pi / 64); });
+    return drawn<float>(
+        c, 64, [](std::size_t k) { return std::sin((static_cast<double>(k) - 31.5) * std::numbers::pi / 64); });
 }
 
 // An open file of the folder, closed when the call ends.
@@ -324,7 +325,8 @@ template <class Real, class Search>
 void search(Call& c, Search routine, bool descending) {
     const int32_t lxt = c.integer(4);
     Array<Real> xt = drawn<Real>(c, lxt, [&](std::size_t k) {
-        return static_cast<Real>(descending ? static_cast<double>(lxt) - static_cast<double>(k) : 1.0 + static_cast<double>(k));
+        return static_cast<Real>(descending ? static_cast<double>(lxt) - static_cast<double>(k)
+                                            : 1.0 + static_cast<double>(k));
     });
     const Real x = static_cast<Real>(c.real8(2.5));
     int32_t left = 0, mflag = 0;
@@ -421,12 +423,18 @@ void grdwrg(Call& c) {
 int32_t geosoft_source(Call& c, int32_t file) {
     const uint8_t s = c.in().byte();
     switch (s) {
-        case 0: return 0;
-        case 1: return -1;
-        case 2: return -2;
-        case 3: return file;
-        case 4: return 1000000;
-        default: return c.integer(-3);
+        case 0:
+            return 0;
+        case 1:
+            return -1;
+        case 2:
+            return -2;
+        case 3:
+            return file;
+        case 4:
+            return 1000000;
+        default:
+            return c.integer(-3);
     }
 }
 
@@ -557,8 +565,13 @@ struct RasterArguments {
     Text pixstr;
     float xmin, xmax, ymin, ymax;
     explicit RasterArguments(Call& c)
-        : igr(descriptor(c, f().raster_igr)), rgr(descriptor(c, f().raster_rgr)), pixstr(text_of(f().raster_pixstr)),
-          xmin(0), xmax(0), ymin(0), ymax(0) {
+        : igr(descriptor(c, f().raster_igr)),
+          rgr(descriptor(c, f().raster_rgr)),
+          pixstr(text_of(f().raster_pixstr)),
+          xmin(0),
+          xmax(0),
+          ymin(0),
+          ymax(0) {
         c.patch(pixstr.chars);
         xmin = c.real(-1.0e6f);
         xmax = c.real(1.0e6f);
@@ -604,7 +617,8 @@ void mrgbmp(Call& c) {
     Ints size = drawn<int32_t>(c, 3 * 65, [&](std::size_t k) { return k == 4 ? columns : k == 5 ? rows : 0; });
     Ints nbhdr = drawn<int32_t>(c, 65, [&](std::size_t) { return eight ? 54 + 1024 : 54; });
     Ints ind = drawn<int32_t>(c, 65, [](std::size_t) { return 0; });
-    Ints raswid = drawn<int32_t>(c, 65, [&](std::size_t) { return eight ? (columns + 3) / 4 * 4 : (3 * columns + 3) / 4 * 4; });
+    Ints raswid =
+        drawn<int32_t>(c, 65, [&](std::size_t) { return eight ? (columns + 3) / 4 * 4 : (3 * columns + 3) / 4 * 4; });
     Ints bands = drawn<int32_t>(c, 65, [&](std::size_t) { return eight ? 1 : 3; });
     Ints unit(65, 9);
     const int32_t count = c.integer(1);
@@ -633,7 +647,8 @@ void mrgbmp(Call& c) {
 Floats points(Call& c, int64_t n, bool x) {
     const auto& r = f().grid_rgr;
     return drawn<float>(c, n, [&](std::size_t k) {
-        return x ? r[16] + static_cast<float>(k % 14) * r[20] - r[20] : r[18] + static_cast<float>(k % 11) * r[21] - r[21];
+        return x ? r[16] + static_cast<float>(k % 14) * r[20] - r[20]
+                 : r[18] + static_cast<float>(k % 11) * r[21] - r[21];
     });
 }
 
@@ -642,12 +657,14 @@ void grdval(Call& c) {
     Text grid = c.input_name(f().grid);
     Ints igr = descriptor(c, f().grid_igr);
     Floats rgr = descriptor(c, f().grid_rgr);
-    Floats garr = drawn<float>(c, iact != 0 ? product({igr[13], igr[14]}) : 1, [](std::size_t k) { return static_cast<float>(k); });
+    Floats garr = drawn<float>(c, iact != 0 ? product({igr[13], igr[14]}) : 1,
+                               [](std::size_t k) { return static_cast<float>(k); });
     const int32_t nval = c.integer(2);
     Floats x = points(c, magnitude(nval), true), y = points(c, magnitude(nval), false);
     Floats z(magnitude(nval));
     int32_t ierr = 99;
-    GRDVAL(&iact, c.in(grid), grid.length(), c.in(igr), c.in(rgr), c.in(garr), &nval, c.in(x), c.in(y), z.data(), &ierr);
+    GRDVAL(&iact, c.in(grid), grid.length(), c.in(igr), c.in(rgr), c.in(garr), &nval, c.in(x), c.in(y), z.data(),
+           &ierr);
 }
 
 void bicubic_grid_interpolation(Call& c) {
@@ -687,7 +704,8 @@ void grdresamp(Call& c) {
         return std::max({std::fabs(double{b} - a), std::fabs(double{c1} - c0)});
     };
     if (std::isfinite(dx) && std::isfinite(dy) && dx > 0 && dy > 0) {
-        const double columns = span(xmin, xmax, rgr[0], rgr[1]) / dx + 2, rows = span(ymin, ymax, rgr[2], rgr[3]) / dy + 2;
+        const double columns = span(xmin, xmax, rgr[0], rgr[1]) / dx + 2,
+                     rows = span(ymin, ymax, rgr[2], rgr[3]) / dy + 2;
         if (columns <= 1048576 && rows <= 1048576 && columns * rows * 4 > static_cast<double>(output_budget))
             throw Skip{};
     }
@@ -794,7 +812,9 @@ struct Model {
 
     static int64_t plus_one(int32_t v) { return int64_t{v} + 1; }
     Model(Call& c, int32_t mx, int32_t my, int32_t mz)
-        : MX(mx), MY(my), MZ(mz),
+        : MX(mx),
+          MY(my),
+          MZ(mz),
           xnode(drawn<double>(c, plus_one(mx), [](std::size_t i) { return 20.0 * static_cast<double>(i); })),
           ynode(drawn<double>(c, plus_one(my), [](std::size_t j) { return 20.0 * static_cast<double>(j); })),
           znode(drawn<double>(c, plus_one(mz), [](std::size_t k) { return 100 - 20.0 * static_cast<double>(k); })),
@@ -802,28 +822,37 @@ struct Model {
           xmid(drawn<double>(c, plus_one(mx), [](std::size_t i) { return 20.0 * (static_cast<double>(i) + 0.5); })),
           ymid(drawn<double>(c, plus_one(my), [](std::size_t j) { return 20.0 * (static_cast<double>(j) + 0.5); })),
           zmid(drawn<double>(c, plus_one(mz), [](std::size_t k) { return 90 - 20.0 * static_cast<double>(k); })),
-          sus(drawn<float>(c, product({mx, my, mz}), [mx, my](std::size_t n) {
-              const auto i = static_cast<double>(n % static_cast<std::size_t>(mx));
-              const auto j = static_cast<double>(n / static_cast<std::size_t>(mx) % static_cast<std::size_t>(my));
-              const auto k = static_cast<double>(n / (static_cast<std::size_t>(mx) * static_cast<std::size_t>(my)));
-              return 20 * i + 10 + 2 * (20 * j + 10) - (90 - 20 * k) / 10;
-          })),
+          sus(drawn<float>(
+              c, product({mx, my, mz}),
+              [mx, my](std::size_t n) {
+                  const auto i = static_cast<double>(n % static_cast<std::size_t>(mx));
+                  const auto j = static_cast<double>(n / static_cast<std::size_t>(mx) % static_cast<std::size_t>(my));
+                  const auto k = static_cast<double>(n / (static_cast<std::size_t>(mx) * static_cast<std::size_t>(my)));
+                  return 20 * i + 10 + 2 * (20 * j + 10) - (90 - 20 * k) / 10;
+              })),
           topo(drawn<float>(c, product({plus_one(mx), plus_one(my)}), [](std::size_t) { return 100.0f; })),
-          xrange(drawn<double>(c, product({plus_one(mx), 4}), [mx](std::size_t n) {
-              const auto i = static_cast<double>(n % static_cast<std::size_t>(mx + 1));
-              return n / static_cast<std::size_t>(mx + 1) == 2 ? 20 * i - 1e-9 : 20 * i + 1e-9;
-          })),
-          yrange(drawn<double>(c, product({plus_one(my), 4}), [my](std::size_t n) {
-              const auto j = static_cast<double>(n % static_cast<std::size_t>(my + 1));
-              return n / static_cast<std::size_t>(my + 1) == 2 ? 20 * j - 1e-9 : 20 * j + 1e-9;
-          })),
-          nodes(drawn<double>(c, product({plus_one(mx), plus_one(my), 2}), [mx, my](std::size_t n) {
-              const std::size_t plane = static_cast<std::size_t>(mx + 1) * static_cast<std::size_t>(my + 1);
-              const std::size_t at = n % plane;
-              return n < plane ? 20.0 * static_cast<double>(at % static_cast<std::size_t>(mx + 1))
-                               : 20.0 * static_cast<double>(at / static_cast<std::size_t>(mx + 1));
-          })),
-          coeff(product({plus_one(mx), plus_one(my), 6})), srot(c.real8(0)), crot(c.real8(1)), eps(c.real8(0)) {
+          xrange(drawn<double>(c, product({plus_one(mx), 4}),
+                               [mx](std::size_t n) {
+                                   const auto i = static_cast<double>(n % static_cast<std::size_t>(mx + 1));
+                                   return n / static_cast<std::size_t>(mx + 1) == 2 ? 20 * i - 1e-9 : 20 * i + 1e-9;
+                               })),
+          yrange(drawn<double>(c, product({plus_one(my), 4}),
+                               [my](std::size_t n) {
+                                   const auto j = static_cast<double>(n % static_cast<std::size_t>(my + 1));
+                                   return n / static_cast<std::size_t>(my + 1) == 2 ? 20 * j - 1e-9 : 20 * j + 1e-9;
+                               })),
+          nodes(drawn<double>(c, product({plus_one(mx), plus_one(my), 2}),
+                              [mx, my](std::size_t n) {
+                                  const std::size_t plane =
+                                      static_cast<std::size_t>(mx + 1) * static_cast<std::size_t>(my + 1);
+                                  const std::size_t at = n % plane;
+                                  return n < plane ? 20.0 * static_cast<double>(at % static_cast<std::size_t>(mx + 1))
+                                                   : 20.0 * static_cast<double>(at / static_cast<std::size_t>(mx + 1));
+                              })),
+          coeff(product({plus_one(mx), plus_one(my), 6})),
+          srot(c.real8(0)),
+          crot(c.real8(1)),
+          eps(c.real8(0)) {
         for (std::size_t k = 0; k < znode_rev.size(); ++k) znode_rev[k] = znode[znode.size() - 1 - k];
         for (auto& p : pad) p = c.integer(0);
     }
@@ -849,11 +878,11 @@ void mod2grd(Call& c) {
     Text name = c.output_name(out("section.grd"));
     int32_t ierr = 99;
     MOD2GRD(&nx, &ny, &xmin, &xmax, &xcell, &ymin, &ymax, &ycell, &m.MX, &m.MY, &m.MZ, c.in(m.xnode), c.in(m.ynode),
-            c.in(m.znode), c.in(m.znode_rev), c.in(m.xmid), c.in(m.ymid), c.in(m.zmid), c.in(m.sus), c.in(m.topo), &isect,
-            &ismth, &intmeth, &ibicubic, &ixpos, &iypos, &izpos, &m.pad[0], &m.pad[1], &m.pad[2], &m.pad[3], &m.pad[4],
-            &m.pad[5], &topobase, &unused, &unused, &topodist, &unused, &stretch_bottom, &stretch_range, &itrap,
-            c.in(m.xrange), c.in(m.yrange), c.in(m.nodes), m.coeff.data(), &m.srot, &m.crot, &m.eps, c.in(start),
-            c.in(direction), &vmin, &vmax, gval.data(), c.in(name), name.length(), &ierr);
+            c.in(m.znode), c.in(m.znode_rev), c.in(m.xmid), c.in(m.ymid), c.in(m.zmid), c.in(m.sus), c.in(m.topo),
+            &isect, &ismth, &intmeth, &ibicubic, &ixpos, &iypos, &izpos, &m.pad[0], &m.pad[1], &m.pad[2], &m.pad[3],
+            &m.pad[4], &m.pad[5], &topobase, &unused, &unused, &topodist, &unused, &stretch_bottom, &stretch_range,
+            &itrap, c.in(m.xrange), c.in(m.yrange), c.in(m.nodes), m.coeff.data(), &m.srot, &m.crot, &m.eps,
+            c.in(start), c.in(direction), &vmin, &vmax, gval.data(), c.in(name), name.length(), &ierr);
 }
 
 template <class Interpolation>
@@ -909,7 +938,8 @@ struct Layers {
     Ints flags, index;
     Floats depth, parameter, basement;
     Layers(Call& c, const std::vector<float>& valid)
-        : pars(descriptor(c, valid)), flags(drawn<int32_t>(c, cells(pars, false), [](std::size_t) { return 1; })),
+        : pars(descriptor(c, valid)),
+          flags(drawn<int32_t>(c, cells(pars, false), [](std::size_t) { return 1; })),
           index(drawn<int32_t>(c, cells(pars, true), [](std::size_t) { return 0; })),
           depth(drawn<float>(c, cells(pars, true),
                              [this](std::size_t n) {
@@ -958,7 +988,8 @@ void lyr2grd(Call& c) {
 
 }  // namespace
 
-#define ROUTINE(NAME, FUNCTION) Routine{#NAME, FUNCTION}
+#define ROUTINE(NAME, FUNCTION) \
+    Routine { #NAME, FUNCTION }
 
 // In the order of the export list.
 const std::vector<Routine> routines{

@@ -18,27 +18,11 @@
 
 #include "fuzz/harnesses/harnesses.hpp"
 #include "fuzz/harnesses/scratch.hpp"
+#include "fuzz/sanitizer_interface.hpp"
 #include "reading/native_grid.hpp"
 #include "support/format_samples.hpp"
 #include "support/working_folder.hpp"
 #include "zoradid32/zoradid32.h"
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ZORADID_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define ZORADID_ASAN 1
-#endif
-#if defined(ZORADID_ASAN)
-// The allocator's hooks, as both compilers' sanitizer runtimes export them (gcc ships no header).
-extern "C" {
-std::size_t __sanitizer_get_allocated_size(const volatile void* p);
-int __sanitizer_install_malloc_and_free_hooks(void (*on_malloc)(const volatile void*, std::size_t),
-                                              void (*on_free)(const volatile void*));
-}
-#endif
 
 namespace zoradid::fuzzing::calls {
 namespace {
@@ -87,19 +71,28 @@ int32_t Draw::integer(int32_t valid) {
     constexpr int32_t lowest = std::numeric_limits<int32_t>::min(), highest = std::numeric_limits<int32_t>::max();
     const uint8_t s = byte();
     switch (s) {
-        case 0: return valid;
-        case 1: return 0;
-        case 2: return -1;
-        case 3: return lowest;
-        case 4: return highest;
-        case 5: return valid < highest ? valid + 1 : valid;
-        case 6: return valid > lowest ? valid - 1 : valid;
-        case 7: return valid > lowest ? -valid : valid;
-        default: break;
+        case 0:
+            return valid;
+        case 1:
+            return 0;
+        case 2:
+            return -1;
+        case 3:
+            return lowest;
+        case 4:
+            return highest;
+        case 5:
+            return valid < highest ? valid + 1 : valid;
+        case 6:
+            return valid > lowest ? valid - 1 : valid;
+        case 7:
+            return valid > lowest ? -valid : valid;
+        default:
+            break;
     }
-    if (s < 72) return s - 24;                                  // -16..47: in and around the lists
-    if (s < 103) return static_cast<int32_t>(1u << (s - 72));   // powers of two
-    if (s < 128) return -static_cast<int32_t>(1u << (s - 103)); // their negatives
+    if (s < 72) return s - 24;                                   // -16..47: in and around the lists
+    if (s < 103) return static_cast<int32_t>(1u << (s - 72));    // powers of two
+    if (s < 128) return -static_cast<int32_t>(1u << (s - 103));  // their negatives
     return raw32();
 }
 
@@ -114,25 +107,42 @@ template <class Real>
 Real special_real(uint8_t s, Real valid, bool& drawn) {
     drawn = true;
     switch (s) {
-        case 0: return valid;
-        case 1: return std::numeric_limits<Real>::quiet_NaN();
-        case 2: return std::numeric_limits<Real>::infinity();
-        case 3: return -std::numeric_limits<Real>::infinity();
-        case 4: return std::numeric_limits<Real>::max();
-        case 5: return -std::numeric_limits<Real>::max();
-        case 6: return Real{0};
-        case 7: return -Real{0};
-        case 8: return Real(1.0e-30);
-        case 9: return Real(-1.0e32);
-        case 10: return Real(1.0e30);
-        case 11: return -valid;
-        case 12: return valid * 2;
-        case 13: return valid / 2;
-        case 14: return valid + Real(1.0e6);
-        case 15: return std::numeric_limits<Real>::denorm_min();
-        default: break;
+        case 0:
+            return valid;
+        case 1:
+            return std::numeric_limits<Real>::quiet_NaN();
+        case 2:
+            return std::numeric_limits<Real>::infinity();
+        case 3:
+            return -std::numeric_limits<Real>::infinity();
+        case 4:
+            return std::numeric_limits<Real>::max();
+        case 5:
+            return -std::numeric_limits<Real>::max();
+        case 6:
+            return Real{0};
+        case 7:
+            return -Real{0};
+        case 8:
+            return Real(1.0e-30);
+        case 9:
+            return Real(-1.0e32);
+        case 10:
+            return Real(1.0e30);
+        case 11:
+            return -valid;
+        case 12:
+            return valid * 2;
+        case 13:
+            return valid / 2;
+        case 14:
+            return valid + Real(1.0e6);
+        case 15:
+            return std::numeric_limits<Real>::denorm_min();
+        default:
+            break;
     }
-    if (s < 72) return static_cast<Real>(s - 40);                   // -24..31
+    if (s < 72) return static_cast<Real>(s - 40);                    // -24..31
     if (s < 128) return static_cast<Real>(std::pow(10.0, s - 100));  // 1e-28..1e27
     drawn = false;
     return valid;
@@ -175,9 +185,12 @@ void Call::patch(Array<T>& a) {
     const uint8_t mode = in_.byte();
     if (mode == 0 || a.size() == 0) return;
     const auto draw = [&](T valid) -> T {
-        if constexpr (std::is_same_v<T, float>) return in_.real(valid);
-        else if constexpr (std::is_same_v<T, double>) return in_.real8(valid);
-        else return static_cast<T>(in_.integer(valid));
+        if constexpr (std::is_same_v<T, float>)
+            return in_.real(valid);
+        else if constexpr (std::is_same_v<T, double>)
+            return in_.real8(valid);
+        else
+            return static_cast<T>(in_.integer(valid));
     };
     if (mode >= 0xf0) {  // the whole array at once
         const std::size_t n = a.size();
@@ -230,14 +243,22 @@ namespace {
 // Names that are no name, or name no file, for every kind of name argument.
 std::string broken_name(uint8_t s, const std::string& valid) {
     switch (s % 8) {
-        case 1: return std::string(8, ' ');
-        case 2: return std::string("\0") + valid;
-        case 3: return files().missing;
-        case 4: return files().folder + "/";
-        case 5: return files().folder + "/" + std::string(600, 'n');
-        case 6: return valid + std::string("\0junk", 5);
-        case 7: return files().folder + "/no/such/folder/file.grd";
-        default: return "";
+        case 1:
+            return std::string(8, ' ');
+        case 2:
+            return std::string("\0") + valid;
+        case 3:
+            return files().missing;
+        case 4:
+            return files().folder + "/";
+        case 5:
+            return files().folder + "/" + std::string(600, 'n');
+        case 6:
+            return valid + std::string("\0junk", 5);
+        case 7:
+            return files().folder + "/no/such/folder/file.grd";
+        default:
+            return "";
     }
 }
 
@@ -269,27 +290,43 @@ Text Call::name_list(const std::vector<std::string>& valid) {
     // Only a list as given is sure to be read as its names (the calls' selections permitting).
     if (s == 0) inputs_.insert(valid.begin(), valid.end());
     switch (s % 8) {
-        case 0: return text_of(s == 0 ? joined : joined + std::string(s, ' '));
-        case 1: return text_of("");
-        case 2: return text_of(joined.substr(0, joined.size() - 1));  // the last name unended
-        case 3: return text_of(std::string(valid.size(), '\r'));
-        case 4: return text_of(files().missing + "\r" + joined);
-        case 5: return text_of(std::string(700, 'x'));
-        case 6: return text_of(files().contours + "\r" + files().bitmap + "\r" + files().raster + "\r" + joined);
-        default: return text_of(std::string("\0\r", 2) + joined);
+        case 0:
+            return text_of(s == 0 ? joined : joined + std::string(s, ' '));
+        case 1:
+            return text_of("");
+        case 2:
+            return text_of(joined.substr(0, joined.size() - 1));  // the last name unended
+        case 3:
+            return text_of(std::string(valid.size(), '\r'));
+        case 4:
+            return text_of(files().missing + "\r" + joined);
+        case 5:
+            return text_of(std::string(700, 'x'));
+        case 6:
+            return text_of(files().contours + "\r" + files().bitmap + "\r" + files().raster + "\r" + joined);
+        default:
+            return text_of(std::string("\0\r", 2) + joined);
     }
 }
 
 int32_t Call::handle(int32_t valid, int32_t other) {
     switch (in_.byte() % 8) {
-        case 0: return valid;
-        case 1: return -1;
-        case 2: return std::numeric_limits<int32_t>::min();
-        case 3: return std::numeric_limits<int32_t>::max();
-        case 4: return 1000000;  // not open
-        case 5: return other;    // open on another file, or read-only
-        case 6: return 0;
-        default: return valid;
+        case 0:
+            return valid;
+        case 1:
+            return -1;
+        case 2:
+            return std::numeric_limits<int32_t>::min();
+        case 3:
+            return std::numeric_limits<int32_t>::max();
+        case 4:
+            return 1000000;  // not open
+        case 5:
+            return other;  // open on another file, or read-only
+        case 6:
+            return 0;
+        default:
+            return valid;
     }
 }
 
@@ -475,8 +512,8 @@ void run_one(Draw& in) {
     } catch (const Skip&) {
     }
     if (open_handles() != handles || call.changed() >= 0)
-        std::fprintf(stderr, "%s: read-only argument %d of those drawn changed, or a handle left open\n",
-                     routine.name, call.changed());
+        std::fprintf(stderr, "%s: read-only argument %d of those drawn changed, or a handle left open\n", routine.name,
+                     call.changed());
     check(open_handles() == handles, "a handle is left open");
     check(call.changed() < 0, "a read-only array was changed");
     arena().clear();
