@@ -65,6 +65,13 @@ struct Render {
     int32_t bands = 3, hstequ = 0, depth = 24, revcol = 0, numcol = 256;
     std::vector<int32_t> clrmap = std::vector<int32_t>(257 * 5, 0);
     std::vector<int32_t> colrgb = std::vector<int32_t>(257 * 4, 0);
+    // The bands shown as red, green, blue and fourth band, IGR(10..13).
+    void show(int32_t red, int32_t green, int32_t blue, int32_t fourth = 0) {
+        raster.d.igr[9] = red;
+        raster.d.igr[10] = green;
+        raster.d.igr[11] = blue;
+        raster.d.igr[12] = fourth;
+    }
     int32_t run() {
         int32_t ierr = 7;
         RAS2BMP(&type, raster.name.data(), static_cast<int32_t>(raster.name.size()), out.data(),
@@ -82,9 +89,7 @@ TEST(Ras2Bmp, EveryLayoutGivesTheSameImage) {
     std::string first;
     for (const Layout layout : {Layout::bil, Layout::bip, Layout::pci_pixel, Layout::pci_line, Layout::pci_band}) {
         Render r{make_raster(dir, "r.raw", layout, 7, 5, 4, pattern, 100), dir.file("r.bmp")};
-        r.raster.d.igr[9] = 3;  // red from band 3, green 1, blue 4
-        r.raster.d.igr[10] = 1;
-        r.raster.d.igr[11] = 4;
+        r.show(3, 1, 4);  // red from band 3, green 1, blue 4
         ASSERT_EQ(r.run(), 0);
         const Bitmap b(r.out);
         if (first.empty()) {
@@ -135,10 +140,7 @@ TEST(Ras2Bmp, ThreeBandsIntoTheColourCubeAndThroughTheFourthBand) {
     Render r{make_raster(dir, "c.raw", Layout::bip, 4, 1, 4, sample), dir.file("c.bmp")};
     r.depth = 8;
     r.bands = 4;
-    r.raster.d.igr[9] = 1;
-    r.raster.d.igr[10] = 2;
-    r.raster.d.igr[11] = 3;
-    r.raster.d.igr[12] = 4;
+    r.show(1, 2, 3, 4);
     ASSERT_EQ(r.run(), 0);
     const Bitmap b(r.out);
     EXPECT_EQ(b.entry(0, 0), 0);
@@ -172,10 +174,7 @@ TEST(Ras2Bmp, FourthBandDimsByTheExactQuotient) {
     const std::array<std::array<int32_t, 3>, 3> dimmed{{{31, 62, 93}, {55, 110, 121}, {49, 98, 115}}};
     Render r{make_raster(dir, "d.raw", Layout::bil, 3, 1, 4, sample), dir.file("d.bmp")};
     r.bands = 4;
-    r.raster.d.igr[9] = 1;
-    r.raster.d.igr[10] = 2;
-    r.raster.d.igr[11] = 3;
-    r.raster.d.igr[12] = 4;
+    r.show(1, 2, 3, 4);
     ASSERT_EQ(r.run(), 0);
     const Bitmap b(r.out);
     for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(b.rgb(i, 0), dimmed[static_cast<std::size_t>(i)]) << i;
@@ -295,9 +294,7 @@ TEST(Ras2Bmp, PcidskBandFilesNamedInTheDescriptor) {
     r.raster.d.igr[0] = 4;
     r.raster.d.igr[1] = 16;
     r.raster.d.igr[4] = 3;
-    r.raster.d.igr[9] = 16;  // the last band texts, beyond the first 512 characters
-    r.raster.d.igr[10] = 9;
-    r.raster.d.igr[11] = 2;
+    r.show(16, 9, 2);  // the last band texts, beyond the first 512 characters
     const std::string shared = r.raster.name;
     for (std::size_t b = 0; b < 16; ++b) r.raster.pixstr.replace(b * 512 + 64, shared.size(), shared);
     r.raster.name = "unused";
@@ -333,9 +330,7 @@ TEST(Ras2Bmp, BandFilesOfAPcidskRasterGdalWrites) {
     r.raster.d.igr[0] = 4;
     r.raster.d.igr[1] = n;
     r.raster.d.igr[4] = 3;
-    r.raster.d.igr[9] = 16;
-    r.raster.d.igr[10] = 9;
-    r.raster.d.igr[11] = 2;
+    r.show(16, 9, 2);
     const WorkingFolder in(dir.file(""));
     ASSERT_EQ(r.run(), 0);
     const Bitmap b(dir.file("bands.bmp"));
