@@ -56,7 +56,10 @@ RowEncoder::RowEncoder(const EncoderSettings& settings, platform::BufferedWriter
         exact_y_ = !fixed_text_places(w.y_min + static_cast<float>(j) * w.dy, 12, 2, y_tolerance);
     }
     x_texts_.reserve(nx);
-    for (const float x : xs) x_texts_.push_back(coordinate_text(x, exact_x, false));
+    for (const float x : xs) {
+        x_texts_.push_back(coordinate_text(x, exact_x, false));
+        widest_x_text_ = std::max(widest_x_text_, x_texts_.back().size());
+    }
 }
 
 void RowEncoder::write(std::span<const float> row, float y, int32_t number) {
@@ -150,20 +153,25 @@ void RowEncoder::write_encoded(std::span<const float> row, int32_t number) {
 
 void RowEncoder::write_points(std::span<const float> row, float y) {
     const std::string y_text = coordinate_text(y, exact_y_, true);
+    // The row's lines are assembled whole and handed over at once.
+    text_.resize(row.size() * (widest_x_text_ + y_text.size() + reading::real_text_capacity + 2));
+    char* at = text_.data();
     for (std::size_t i = 0; i < row.size(); ++i) {
         const float v = row[i];
         const bool null = is_null(v);
         if (null && settings_.clip_null) continue;
-        out_.put(x_texts_[i]);
-        out_.put(y_text);
+        at = std::copy(x_texts_[i].begin(), x_texts_[i].end(), at);
+        at = std::copy(y_text.begin(), y_text.end(), at);
         if (null) {
-            out_.put(null_text_);
+            at = std::copy(null_text_.begin(), null_text_.end(), at);
         } else {
-            std::array<char, reading::real_text_capacity> field{};
-            out_.put(std::string_view(field.data(), reading::format_real(v, 14, 6, field)));
+            at += reading::format_real(v, 14, 6,
+                                       std::span<char, reading::real_text_capacity>(at, reading::real_text_capacity));
         }
-        out_.put("\r\n");
+        *at++ = '\r';
+        *at++ = '\n';
     }
+    out_.put(std::string_view(text_.data(), static_cast<std::size_t>(at - text_.data())));
 }
 
 void RowEncoder::write_er_mapper(std::span<const float> row) {

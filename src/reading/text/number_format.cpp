@@ -10,7 +10,7 @@
 namespace zoradid::reading {
 namespace {
 
-// Scaled values carry at most this many digits, so they fit in 64 bits.
+// Fixed texts carry at most this many digits, so that their whole parts stay below 10^18.
 constexpr int max_scaled_digits = 18;
 constexpr int max_decimals = 8;
 
@@ -33,50 +33,50 @@ constexpr std::array<char, max_scaled_digits + 3> blanks = [] {
     return text;
 }();
 
-// A scaled magnitude as two 32-bit parts, value = high * 10^9 + low with low < 10^9: the 32-bit
-// target forms every digit from these with 32-bit arithmetic, and no step of the conversion
-// below calls a 64-bit helper there.
-struct ScaledValue {
+// A magnitude rounded to some decimals, halves away from zero, in 32-bit parts: the whole part
+// is high * 10^9 + low, and `decimals` holds the decimal digits as one number.
+struct RoundedValue {
     uint32_t high = 0;
     uint32_t low = 0;
+    uint32_t decimals = 0;
 
-    [[nodiscard]] bool is_zero() const { return (high | low) == 0; }
+    [[nodiscard]] bool is_zero() const { return (high | low | decimals) == 0; }
 };
 
-constexpr uint32_t billion = 1000000000;
+constexpr double billion = 1.0e9;
 
-// The whole part of a non-negative double below 2^32 and what remains, both exact. A value
-// from 2^31 on is brought below it first, since the signed conversion is the one the target
-// has inline.
-inline uint32_t whole_below_2_32(double x, double& rest) {
-    constexpr double two_31 = 2147483648.0;
-    const bool upper = x >= two_31;
-    const double below = upper ? x - two_31 : x;  // exact: x is within a factor of two of 2^31
-    const auto whole = static_cast<int32_t>(below);
-    rest = below - static_cast<double>(whole);
-    return static_cast<uint32_t>(whole) + (upper ? 0x80000000u : 0u);
-}
-
-// A non-negative double below 10^18, rounded with halves away from zero, as its two parts.
-// Every step is exact: the parts of x at 2^32 are formed by scaling by a power of two, the
-// quotient by 10^9 taken in double arithmetic is at most one away from the true one and is
-// corrected by the 64-bit remainder, which 32-bit multiplication and subtraction give.
-inline ScaledValue rounded_scaled_value(double x) {
-    constexpr double two_32 = 4294967296.0;
-    const auto upper = static_cast<uint32_t>(static_cast<int32_t>(x * (1.0 / two_32)));  // below 2^31
-    double fraction = 0.0;
-    const uint32_t lower = whole_below_2_32(x - static_cast<double>(upper) * two_32, fraction);
-    const uint64_t whole = (static_cast<uint64_t>(upper) << 32 | lower) + (fraction >= 0.5 ? 1 : 0);
-    auto quotient = static_cast<uint32_t>(static_cast<int32_t>(x * (1.0 / billion)));
-    auto remainder = static_cast<int64_t>(whole - static_cast<uint64_t>(quotient) * billion);
-    if (remainder < 0) {
-        --quotient;
-        remainder += billion;
-    } else if (remainder >= billion) {
-        ++quotient;
-        remainder -= billion;
+// The value of a float, not negative and below 10^18, rounded to `Decimals` decimals. Every
+// step is exact, and every conversion is to a 32-bit integer, which the 32-bit target does
+// inline: below 10^9 the whole part is taken off first, and the fraction that remains holds at
+// most a float's 24 bits, so that it times 10^8 (19 more bits) is still exact. From 10^9 on a
+// float is a whole number, and only the split at 10^9 is left.
+template <int Decimals>
+[[gnu::always_inline]] inline RoundedValue rounded(double magnitude) {
+    constexpr double unit = powers_of_ten[Decimals];
+    RoundedValue r;
+    if (magnitude < billion) {
+        const auto whole = static_cast<int32_t>(magnitude);
+        const double scaled = (magnitude - static_cast<double>(whole)) * unit;
+        auto digits = static_cast<int32_t>(scaled);
+        digits += scaled - static_cast<double>(digits) >= 0.5 ? 1 : 0;
+        const bool carry = digits == static_cast<int32_t>(unit);
+        r.low = static_cast<uint32_t>(whole) + (carry ? 1u : 0u);
+        r.decimals = carry ? 0u : static_cast<uint32_t>(digits);
+        if (r.low == static_cast<uint32_t>(billion)) r = {1, 0, 0};
+        return r;
     }
-    return {quotient, static_cast<uint32_t>(remainder)};
+    auto high = static_cast<int32_t>(magnitude / billion);
+    double low = magnitude - static_cast<double>(high) * billion;  // exact: a multiple of the float's spacing
+    if (low < 0.0) {
+        --high;
+        low += billion;
+    } else if (low >= billion) {
+        ++high;
+        low -= billion;
+    }
+    r.high = static_cast<uint32_t>(high);
+    r.low = static_cast<uint32_t>(static_cast<int32_t>(low));
+    return r;
 }
 
 // Texts are built backwards: each writer puts its characters just before `end` and returns
@@ -120,44 +120,45 @@ template <int Count>
     return at;
 }
 
-// A scaled magnitude written with `Decimals` decimals: whole part, ".", every decimal digit;
-// no point for none. The divisions by constants compile to multiplications.
+// A magnitude written with `Decimals` decimals: whole part, ".", every decimal digit; no point
+// for none. `zero` tells whether every digit is 0. The divisions by constants compile to
+// multiplications.
 template <int Decimals>
-[[gnu::always_inline]] inline char* put_decimals(ScaledValue scaled, char* end) {
-    constexpr auto unit = static_cast<uint32_t>(powers_of_ten[Decimals]);
+[[gnu::always_inline]] inline char* put_fixed(double magnitude, char* end, bool& zero) {
+    const RoundedValue r = rounded<Decimals>(magnitude);
+    zero = r.is_zero();
     char* at = end;
     if constexpr (Decimals > 0) {
-        at = put_padded_digits<Decimals>(scaled.low % unit, at);
+        at = put_padded_digits<Decimals>(r.decimals, at);
         *--at = '.';
     }
-    const uint32_t whole_low = scaled.low / unit;
-    if (scaled.high == 0) return put_whole_digits(whole_low, at);
-    at = put_padded_digits<9 - Decimals>(whole_low, at);
-    return put_whole_digits(scaled.high, at);
+    if (r.high == 0) return put_whole_digits(r.low, at);
+    at = put_padded_digits<9>(r.low, at);
+    return put_whole_digits(r.high, at);
 }
 
-// A scaled magnitude with `decimals` (at most max_decimals) decimals; none and no point for 0
-// or fewer. Inlined, so that the fixed form's loop has no call in it.
-[[gnu::always_inline]] inline char* put_scaled(ScaledValue scaled, int decimals, char* end) {
+// A magnitude with `decimals` (at most max_decimals) decimals; none and no point for 0 or
+// fewer. Inlined, so that the fixed form's loop has no call in it.
+[[gnu::always_inline]] inline char* put_scaled(double magnitude, int decimals, char* end, bool& zero) {
     switch (decimals) {
         case 1:
-            return put_decimals<1>(scaled, end);
+            return put_fixed<1>(magnitude, end, zero);
         case 2:
-            return put_decimals<2>(scaled, end);
+            return put_fixed<2>(magnitude, end, zero);
         case 3:
-            return put_decimals<3>(scaled, end);
+            return put_fixed<3>(magnitude, end, zero);
         case 4:
-            return put_decimals<4>(scaled, end);
+            return put_fixed<4>(magnitude, end, zero);
         case 5:
-            return put_decimals<5>(scaled, end);
+            return put_fixed<5>(magnitude, end, zero);
         case 6:
-            return put_decimals<6>(scaled, end);
+            return put_fixed<6>(magnitude, end, zero);
         case 7:
-            return put_decimals<7>(scaled, end);
+            return put_fixed<7>(magnitude, end, zero);
         case 8:
-            return put_decimals<8>(scaled, end);
+            return put_fixed<8>(magnitude, end, zero);
         default:
-            return put_decimals<0>(scaled, end);
+            return put_fixed<0>(magnitude, end, zero);
     }
 }
 
@@ -165,13 +166,6 @@ template <int Decimals>
 bool magnitude_below_power(double magnitude, int k) {
     if (k >= 0) return magnitude < powers_of_ten[static_cast<std::size_t>(k)];
     return magnitude * powers_of_ten[static_cast<std::size_t>(std::min(-k, max_scaled_digits))] < 1.0;
-}
-
-// The magnitude times 10^decimals, halves away from zero. Exact: a float mantissa times 10^8
-// at most stays within double precision, and every scaled value stays below 10^18.
-inline ScaledValue rounded_scaled(double magnitude, int decimals) {
-    return rounded_scaled_value(decimals > 0 ? magnitude * powers_of_ten[static_cast<std::size_t>(decimals)]
-                                             : magnitude);
 }
 
 }  // namespace
@@ -193,7 +187,7 @@ namespace {
 std::size_t format_other_forms(float value, int32_t width, int32_t decimals, std::span<char, real_text_capacity> out) {
     if (!std::isfinite(value)) value = null_value;
     decimals = std::min(decimals, max_decimals);
-    const double magnitude = std::fabs(static_cast<double>(value));
+    const auto magnitude = static_cast<double>(std::fabs(value));
     const bool whole_form = decimals <= 0 && magnitude < 1.0e8;
     // Never more whole digits than a scaled value holds, whatever the decimals.
     const int fixed_limit = std::min(std::min(width, max_scaled_digits + 3) - decimals - 3, max_scaled_digits);
@@ -201,10 +195,9 @@ std::size_t format_other_forms(float value, int32_t width, int32_t decimals, std
     std::array<char, real_text_capacity> text{};
     char* const end = text.data() + text.size();
     char* at = end;
-    ScaledValue scaled;
+    bool zero = true;
     if (whole_form || magnitude_below_power(magnitude, fixed_limit)) {
-        scaled = rounded_scaled(magnitude, decimals);
-        at = put_scaled(scaled, decimals, end);
+        at = put_scaled(magnitude, decimals, end, zero);
     } else {
         // Each step rounds to single precision, as the stored mantissa is found.
         int exponent = 0;
@@ -224,10 +217,9 @@ std::size_t format_other_forms(float value, int32_t width, int32_t decimals, std
             *--at = exponent > 0 ? '+' : '-';
             *--at = 'E';
         }
-        scaled = rounded_scaled(static_cast<double>(r), decimals);
-        at = put_scaled(scaled, decimals, at);
+        at = put_scaled(static_cast<double>(r), decimals, at, zero);
     }
-    if (value < 0 && !scaled.is_zero()) *--at = '-';
+    if (value < 0 && !zero) *--at = '-';
 
     const auto length = static_cast<std::size_t>(end - at);
     const std::size_t field = width > 0 ? std::min<std::size_t>(static_cast<std::size_t>(width), out.size()) : 0;
@@ -246,7 +238,8 @@ std::size_t format_real(float value, int32_t width, int32_t decimals, std::span<
     // The fixed form with decimals, the case of nearly every grid value, is tested first and
     // written in place: below 10^(width - decimals - 3) its text fits the field. NaN fails the
     // test and is written by the other forms.
-    const double magnitude = std::fabs(static_cast<double>(value));
+    // The float overload: on the 32-bit Windows target the double one goes through the x87 unit.
+    const auto magnitude = static_cast<double>(std::fabs(value));
     const int32_t whole_digits = width - decimals - 3;
     if (decimals < 1 || decimals > max_decimals || whole_digits < 0 || width > max_scaled_digits + 3 ||
         !(magnitude < powers_of_ten[static_cast<std::size_t>(whole_digits)])) {
@@ -254,9 +247,9 @@ std::size_t format_real(float value, int32_t width, int32_t decimals, std::span<
     }
     // Blanks over the widest such field first, in stores of a fixed size, then the text.
     std::copy_n(blanks.data(), blanks.size(), out.data());
-    const ScaledValue scaled = rounded_scaled(magnitude, decimals);
-    char* at = put_scaled(scaled, decimals, out.data() + width);
-    if (value < 0 && !scaled.is_zero()) *--at = '-';
+    bool zero = true;
+    char* at = put_scaled(magnitude, decimals, out.data() + width, zero);
+    if (value < 0 && !zero) *--at = '-';
     return static_cast<std::size_t>(width);
 }
 
