@@ -54,7 +54,7 @@ GridScan GRDPTR(platform::Handle grid, int32_t columns, int32_t rows, float null
     scan.rows = rows;
     if (columns < 2 || rows < 2) return scan;  // no cell has four corners
 
-    const auto nx = static_cast<std::size_t>(columns);
+    const std::size_t nx = buffer_length<float>(columns);
     scan.blocks_ = (columns - 1 + block_cells - 1) / block_cells;
     const auto blocks = static_cast<std::size_t>(scan.blocks_);
 

@@ -9,14 +9,16 @@
 
 #include "platform/file.hpp"
 #include "zoradid32/descriptor.hpp"
+#include "zoradid32/sizes.hpp"
 
 namespace zoradid::reading {
 
 inline constexpr int64_t native_header_size = 512;
 
-// Byte offset of row `row` (from 1, northern first) in a grid of `columns` values per row.
+// Byte offset of row `row` (from 1, northern first) in a grid of `columns` values per row;
+// beyond any file when it does not fit in 64 bits, -1 when it lies before the file.
 constexpr int64_t native_row_offset(int64_t row, int64_t columns) {
-    return native_header_size + (row - 1) * 4 * columns;
+    return signed_record_offset(native_header_size, row - 1, columns < 0 ? -1 : 4 * columns);
 }
 
 // Count, extremes, mean and variance of the valid values (above -1.0E30, NaN excluded),

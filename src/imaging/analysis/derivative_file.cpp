@@ -192,7 +192,10 @@ float clip_level(const GridRows& grid, const GridReals<float>& rgr) {
 class CodeRow {
 public:
     CodeRow(std::size_t columns, float clip)
-        : clip_(clip), relative_(2 * columns), entries_(2 * columns), codes(2 * columns) {
+        : clip_(clip),
+          relative_(buffer_length<float>(2 * static_cast<int64_t>(columns))),
+          entries_(buffer_length<int32_t>(2 * static_cast<int64_t>(columns))),
+          codes(buffer_length<int16_t>(2 * static_cast<int64_t>(columns))) {
         const auto table = slope_code_table();
         code_of_[0] = no_slope_code;
         std::copy(table.begin(), table.end(), code_of_.begin() + 1);
@@ -264,7 +267,7 @@ void GRDDRV(std::string_view grid_text, const GridIntegers& igr, const GridReals
         platform::BufferedWriter out(file.handle(), 0, std::size_t{1} << 18);
         out.write(header.bytes());
         if (clip > 0.0f) {
-            CodeRow row(static_cast<std::size_t>(igr.columns), clip);
+            CodeRow row(grid.row_length(), clip);
             const NearValues skipped = uncounted(rgr);
             each_row(grid, rgr,
                      [&](const std::vector<float>& xs, const std::vector<float>& ys, const std::vector<uint8_t>&) {

@@ -20,7 +20,7 @@ GridSummary GRDSTAT(std::string_view grid_text, const GridIntegers& igr) {
     const GridRows grid(name, columns, rows);
     reading::GridStatistics statistics;
     if (int64_t{columns} * rows > 0) {
-        std::vector<float> row(static_cast<std::size_t>(columns));
+        std::vector<float> row(grid.row_length());
         for (int32_t j = 1; j <= rows; ++j) {
             grid.read_stored(j, row);
             statistics.add(row);

@@ -24,7 +24,7 @@ std::vector<float> subsample(std::string_view name, int32_t columns, int32_t row
     const GridRows grid(name, columns, rows);
     const int32_t step_x = sample_step(columns);
     const int32_t step_y = sample_step(rows);
-    std::vector<float> row(static_cast<std::size_t>(columns));
+    std::vector<float> row(grid.row_length());
     std::vector<float> sample;
     sample.reserve(static_cast<std::size_t>(((columns - 1) / step_x + 1)) *
                    static_cast<std::size_t>((rows - 1) / step_y + 1));

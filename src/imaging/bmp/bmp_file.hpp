@@ -12,6 +12,7 @@
 
 #include "platform/file.hpp"
 #include "zoradid32/failure.hpp"
+#include "zoradid32/sizes.hpp"
 
 namespace zoradid::imaging {
 
@@ -36,7 +37,8 @@ constexpr int64_t bmp_row_stride(int64_t width, int32_t bits_per_pixel) {
 class BmpLayout {
 public:
     // 8 bits per pixel with `palette_entries` palette entries (0..256). Throws -1 when the
-    // sizes are negative or the file would not fit the signed 32-bit size field.
+    // sizes are negative, the file would not fit the signed 32-bit size field, or a row would
+    // not fit a work buffer.
     static BmpLayout indexed(int32_t width, int32_t height, int32_t palette_entries);
     // 24 bits per pixel, no palette.
     static BmpLayout rgb(int32_t width, int32_t height);
@@ -47,9 +49,9 @@ public:
     int32_t height() const { return height_; }
     int32_t bits_per_pixel() const { return bits_; }
     int32_t palette_entries() const { return palette_entries_; }
-    std::size_t row_stride() const { return static_cast<std::size_t>(stride_); }
+    std::size_t row_stride() const { return row_bytes_; }
     int64_t pixel_offset() const { return bmp_header_size + 4 * int64_t{palette_entries_}; }
-    int64_t file_size() const { return pixel_offset() + stride_ * int64_t{height_}; }
+    int64_t file_size() const { return file_size_; }
 
     // The header and palette bytes: `palette` holds palette_entries() colours, written as
     // blue, green, red, 0.
@@ -61,7 +63,8 @@ private:
     int32_t height_;
     int32_t bits_;
     int32_t palette_entries_;
-    int64_t stride_;
+    std::size_t row_bytes_;  // bytes per stored row
+    int64_t file_size_;
 };
 
 // The reserved-white rule of 24-bit files: pure white marks cells without data, so a data

@@ -83,7 +83,7 @@ Subset settle_window(const GridRows& input, const GridIntegers& igr, const GridR
         s.rows = y_range ? y_formula : Span{s.grid_rows, 1};
         const Span search_columns = x_range ? x_formula : Span{1, s.grid_columns};
         const Span search_rows = y_range ? y_formula : Span{1, s.grid_rows};
-        std::vector<float> row(static_cast<std::size_t>(s.grid_columns));
+        std::vector<float> row(input.row_length());
         for (int64_t j = search_rows.first; j <= search_rows.last; ++j) {
             input.read_stored(stored_position(s, j) + 1, row);
             int64_t first = 0, last = 0;
@@ -160,7 +160,7 @@ void copy_window(const GridRows& input, const Subset& s, int32_t orientation, co
     const auto ny = static_cast<int32_t>(s.rows.count());
     reading::NativeGridWriter writer(output, {nx, ny, cell_x, cell_y, s.x0, s.y0}, orientation);
     WrittenExtremes extremes(rgr.file_null);
-    std::vector<float> row(static_cast<std::size_t>(s.grid_columns));
+    std::vector<float> row(input.row_length());
     const auto window = std::span<const float>(row).subspan(static_cast<std::size_t>(s.columns.first - 1),
                                                             static_cast<std::size_t>(nx));
     for (int64_t j = s.rows.first; j <= s.rows.last; ++j) {
@@ -208,11 +208,11 @@ void GRDRESAMP(std::string_view input, const GridIntegers& igr, const GridReals<
         output, {static_cast<int32_t>(nx), static_cast<int32_t>(ny), cell_x, cell_y, s.x0, s.y0}, igr.orientation);
     WrittenExtremes extremes(rgr.file_null);
     // The new nodes form a lattice: what each column decides on its axis is worked out once.
-    std::vector<QuadraticAxis> columns(static_cast<std::size_t>(nx));
+    std::vector<QuadraticAxis> columns(buffer_length<QuadraticAxis>(nx));
     for (int64_t i = 0; i < nx; ++i)
         columns[static_cast<std::size_t>(i)] = points.axis_x(
             static_cast<float>(static_cast<double>(s.x0) + static_cast<double>(i) * static_cast<double>(cell_x)));
-    std::vector<float> values(static_cast<std::size_t>(nx));
+    std::vector<float> values(buffer_length<float>(nx));
     for (int64_t p = 0; p < ny; ++p) {
         const int64_t from_south = s.north_first ? ny - 1 - p : p;
         const QuadraticAxis row = points.axis_y(static_cast<float>(

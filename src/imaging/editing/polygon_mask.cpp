@@ -129,7 +129,8 @@ void GRDMSK(std::string_view name, const GridIntegers& igr, const GridReals<floa
             const MaskPolygon& polygon) {
     require(!name.empty());
     const int32_t nx = igr.columns, ny = igr.rows;
-    require(nx >= 0 && ny >= 0);
+    const std::size_t row_length = buffer_length<float>(nx);
+    require(ny >= 0);
     auto file = platform::File::open_or_fail(name, status::failed, platform::Access::read_write);
     require(file.size() >= reading::native_row_offset(int64_t{ny} + 1, nx));
     // Only -1 (inside) or 0 (outside) can equal 1 - mode: other modes mask nothing.
@@ -141,13 +142,13 @@ void GRDMSK(std::string_view name, const GridIntegers& igr, const GridReals<floa
     const float null = rgr.file_null;
 
     const reading::NativeGridReader reader(file.handle(), nx);
-    std::vector<float> row(static_cast<std::size_t>(nx));
-    std::vector<float> xs(static_cast<std::size_t>(nx));
+    std::vector<float> row(row_length);
+    std::vector<float> xs(row_length);
     for (int32_t i = 0; i < nx; ++i)
         xs[static_cast<std::size_t>(i)] =
             static_cast<float>(static_cast<double>(rgr.x_min) + static_cast<double>(i) * rgr.cell_x);
     RowClassifier shape(polygon.corners, polygon.table, polygon.tolerance, xs);
-    std::vector<uint8_t> inside(static_cast<std::size_t>(nx));
+    std::vector<uint8_t> inside(row_length);
     for (int32_t r = 1; r <= ny; ++r) {
         reader.read_row(r, row);
         const int32_t from_south = igr.orientation == rows_from_south ? r - 1 : ny - r;

@@ -24,7 +24,7 @@ template <class Source>
 class CachedRows {
 public:
     CachedRows(Source source, int32_t columns) : source_(std::move(source)) {
-        for (Slot& slot : slots_) slot.values.resize(static_cast<std::size_t>(columns));
+        for (Slot& slot : slots_) slot.values.resize(buffer_length<float>(columns));
     }
     // Stored row p (0..rows - 1); valid until `slots - 4` further distinct rows are asked for.
     const float* row(int32_t p) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "reading/record_offset.hpp"
+#include "zoradid32/sizes.hpp"
 #include "reading/text/toolkit.hpp"
 #include "zoradid32/failure.hpp"
 
@@ -62,7 +62,7 @@ ByteRaster::ByteRaster(const GridIntegers& igr, std::string_view name, std::stri
         whole_row_ = n * w;
         row_step_ = layout_ == Layout::pixel_records ? (whole_row_ + 511) / 512 * 512 : whole_row_;
         row_offset_ = o;
-        need(f, reading::record_offset(reading::record_offset(o, last_row - 1, row_step_), 1, whole_row_));
+        need(f, record_offset(record_offset(o, last_row - 1, row_step_), 1, whole_row_));
         for (const int32_t b : bands) {
             const bool by_pixel = layout_ != Layout::bil;
             channels_.push_back({f, 0, 0, static_cast<std::size_t>(by_pixel ? b - 1 : (b - 1) * w),
@@ -77,10 +77,10 @@ ByteRaster::ByteRaster(const GridIntegers& igr, std::string_view name, std::stri
             } else {
                 c.file = open(std::string(name));
                 c.offset =
-                    layout_ == Layout::band_sequential ? reading::record_offset(o, (b - 1) * h, w) : o + (b - 1) * w;
+                    layout_ == Layout::band_sequential ? record_offset(o, (b - 1) * h, w) : o + (b - 1) * w;
                 c.row_step = layout_ == Layout::band_sequential ? w : n * w;
             }
-            need(c.file, reading::record_offset(reading::record_offset(c.offset, last_row - 1, c.row_step), 1, w));
+            need(c.file, record_offset(record_offset(c.offset, last_row - 1, c.row_step), 1, w));
             channels_.push_back(c);
         }
     }

@@ -51,7 +51,7 @@ void GRD2BMPCOLTAB(const RenderNames& names, const GridIntegers& igr, const Grid
     BmpWriter bmp(trimmed_name(names.bitmap), layout);
     const bool north_first = grid.north_first();
     const float null = rgr.file_null;
-    std::vector<float> values(static_cast<std::size_t>(columns));
+    std::vector<float> values(grid.row_length());
     std::vector<std::byte> row(layout.row_stride(), std::byte{0});
     const std::array<std::byte, 3> empty{std::byte{255}, std::byte{255}, std::byte{255}};
     for (int32_t j = rows; j >= 1; --j) {

@@ -52,7 +52,7 @@ void render_rows(const GridRows& grid, BmpWriter& bmp, const PixelTable<Bytes>& 
                  float null, WidthSteps steps) {
     const int32_t columns = grid.columns();
     const bool north_first = grid.north_first();
-    std::vector<float> values(static_cast<std::size_t>(columns));
+    std::vector<float> values(grid.row_length());
     // One spare byte: each pixel is written with four, the next pixel covering the fourth.
     std::vector<std::byte> row(bmp.layout().row_stride() + 4, std::byte{0});
     for (int32_t j = grid.rows(); j >= 1; j -= steps.skip) {

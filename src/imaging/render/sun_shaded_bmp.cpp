@@ -162,10 +162,10 @@ void GRDSUN2BMP(const RenderNames& names, const GridIntegers& igr, const GridRea
 
     BmpWriter bmp(trimmed_name(names.bitmap), layout, indexed ? palette.entries() : std::vector<Rgb>{});
     const bool north_first = grid.north_first();
-    RecordBand<float> grid_rows(grid.handle(), reading::native_header_size, static_cast<std::size_t>(columns), rows);
+    const std::size_t count = grid.row_length();
+    RecordBand<float> grid_rows(grid.handle(), reading::native_header_size, count, rows);
     DerivativeRows codes(derivative.handle(), columns, rows);
     const float null = rgr.file_null;
-    const auto count = static_cast<std::size_t>(columns);
     std::vector<int32_t> slots(count);
     std::vector<int16_t> clamped(2 * count);  // the codes of a row with any outside 0..255
     // One spare byte: each pixel is written with four, the next pixel covering the fourth.

@@ -8,8 +8,8 @@
 namespace zoradid::imaging {
 
 DerivativeRows::DerivativeRows(platform::Handle handle, int32_t columns, int32_t rows) {
-    require(columns >= 0 && rows >= 0);
-    const auto record_values = 2 * static_cast<std::size_t>(columns);
+    require(rows >= 0);
+    const std::size_t record_values = buffer_length<int16_t>(2 * int64_t{columns});
     if (int64_t{columns} * rows == 0) {
         zeros_.assign(record_values, 0);
         return;

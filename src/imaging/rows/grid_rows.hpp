@@ -1,6 +1,7 @@
 // A native grid file read row by row with the size the descriptor gives (current geometry).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -11,13 +12,16 @@
 namespace zoradid::imaging {
 
 // Opens the grid file and checks that it holds `rows` rows of `columns` values after its
-// 512-byte header before anything is allocated by those sizes; throws -1 otherwise.
+// 512-byte header, and that a row fits a work buffer, before anything is allocated by those
+// sizes; throws -1 otherwise.
 class GridRows {
 public:
     GridRows(std::string_view name, int32_t columns, int32_t rows);
 
     int32_t columns() const { return columns_; }
     int32_t rows() const { return rows_; }
+    // The values of one row, as a buffer length.
+    std::size_t row_length() const { return row_length_; }
     platform::Handle handle() const { return file_.handle(); }
 
     // Whether the first stored row is the northern one: the orientation code KX at byte 16 is -2.
@@ -33,6 +37,7 @@ private:
     platform::File file_;
     int32_t columns_;
     int32_t rows_;
+    std::size_t row_length_;
     reading::NativeGridReader reader_;
 };
 

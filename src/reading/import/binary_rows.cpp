@@ -10,7 +10,7 @@
 #include "reading/import/row_source.hpp"
 #include "reading/import/stored_values.hpp"
 #include "reading/import/value_rules.hpp"
-#include "reading/record_offset.hpp"
+#include "zoradid32/sizes.hpp"
 #include "reading/vulcan_decoder.hpp"
 #include "zoradid32/failure.hpp"
 

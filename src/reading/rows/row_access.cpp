@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "reading/native_grid.hpp"
-#include "reading/record_offset.hpp"
+#include "zoradid32/sizes.hpp"
 #include "zoradid32/byte_view.hpp"
 
 namespace zoradid::reading {
