@@ -17,6 +17,10 @@
  * description says out (written) or in/out. Statuses: 0 success, negative failure; a logical
  * result is -1 for true, 0 for false.
  *
+ * Sizes: a routine with a status refuses (-1 unless stated) counts or a descriptor that would
+ * make any one work buffer, such as a grid row or a bitmap row, larger than 64 MiB, or that
+ * promise more rows than the file holds, before the buffer is allocated.
+ *
  * The 65 routines, by section:
  *   Grid reading     GRDRDH, READ_GRID_HEADER (header), GRDRDG (import into a native grid),
  *                    GRDRDL, GRDWRL, DRVRDL, BYTRDL (rows by handle), DECODE_VULCAN_BINARY.
@@ -406,7 +410,8 @@ double ZORADID_CALL TCUBVAL(const int32_t* N, const double* X, const double* Y, 
  *                         the inputs, a file that cannot be opened, read, created, written or
  *                         closed; -1001 zone outside 1..60 for codes 1, 5, 11; -1002 code 9 with
  *                         OUTPUT_DX other than OUTPUT_DY, code 7 beyond 9999 columns or rows,
- *                         code 6 beyond 65535 columns or rows or 2 GiB. On failure the files of
+ *                         code 6 beyond 65535 columns or rows or 2 GiB, code 2 beyond
+ *                         2147483647 values (the count its header holds). On failure the files of
  *                         the failing pass are removed.
  */
 void ZORADID_CALL
@@ -482,7 +487,8 @@ void ZORADID_CALL GEOSOFT_OUTI2(const int32_t* IGRID, const char* OUTFIL, int32_
  *   NUMPAL    in   palette rows in use, 3..256; COLPAL in 256 x 3 display palette (0..255).
  *   COLDEPTH  in   24: 24-bit file; otherwise 8-bit with NUMPAL palette entries.
  *   IERR      out  0 done; -1 refused (names, raster, RGR(14) > RGR(15), NUMPAL, a file
- *                  over 2 GiB, BMPNAME naming the grid) or a file that failed or was short.
+ *                  over 2 GiB or rows over 64 MiB, BMPNAME naming the grid) or a file that
+ *                  failed or was short.
  * North is up; cells without data are white (entry 0 in 8-bit files).
  */
 void ZORADID_CALL GRD2BMP(const char* GSNAME, int32_t GSNAME_length, const char* BMPNAME, int32_t BMPNAME_length,
@@ -639,7 +645,8 @@ void ZORADID_CALL RASHST(const char* GSNAME, int32_t GSNAME_length, const int32_
  *   DISPLAY_XOFF, HP_RTL_DX in  origin and width of output pixels; HP_RTL_XPOS in/out scratch.
  *   LAYOUT_BMP in  layout names, each followed by a carriage return; BMPNAME in output file.
  *   IERR       out  written only on failure: -1 (a layout that cannot be opened or read, a
- *                   count out of range, BMPNAME naming a layout, a file over 2 GiB).
+ *                   count out of range, BMPNAME naming a layout, a file over 2 GiB, rows
+ *                   without a pixel or a byte, an output or layout row over 64 MiB).
  *   INVVID, OUTPUT_DX, OUTPUT_XMAX, OUTPUT_YMIN, LAYOUT_BMP_IND_PALETTE, COLOUR_RGB: not read.
  */
 void ZORADID_CALL MRGBMP(const int32_t* INVVID, const int32_t* OUTPUT_NX, const int32_t* OUTPUT_NY,

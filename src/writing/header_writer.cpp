@@ -42,6 +42,9 @@ void check_output(const HeaderRequest& request) {
         case OutputFormat::rgb_tiff:
             require(tiff_can_hold(w), output_status::impossible_size);
             break;
+        case OutputFormat::geosoft:  // the header counts the values in 32 bits
+            require(int64_t{std::max(w.nx, 0)} * std::max(w.ny, 0) <= INT32_MAX, output_status::impossible_size);
+            break;
         case OutputFormat::vrml:  // point numbers are 32-bit in the face list
             require(int64_t{std::max(w.nx, 0)} * std::max(w.ny, 0) <= INT32_MAX, output_status::impossible_size);
             break;

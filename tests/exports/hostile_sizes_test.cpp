@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -148,8 +149,8 @@ TEST(HostileSizes, ADescriptorFarBeyondItsGridIsRefusedByEveryRoutine) {
              float x0 = 0, x1 = 11, y0 = 0, y1 = 8;
              const float cell = 0.5f;
              int32_t ierr = 99;
-             GRDRESAMP(g.grid.data(), length(g.grid), igr.data(), d.rgr.data(), g.copy.data(), length(g.copy), &x0,
-                       &x1, &cell, &y0, &y1, &cell, &ierr);
+             GRDRESAMP(g.grid.data(), length(g.grid), igr.data(), d.rgr.data(), g.copy.data(), length(g.copy), &x0, &x1,
+                       &cell, &y0, &y1, &cell, &ierr);
              return ierr;
          }},
         {"GRDMSK",
@@ -339,6 +340,49 @@ TEST(HostileSizes, ExportsAndCompositionsOfGigabytesAreRefused) {
         return status;
     });
     EXPECT_LT(largest_file(g.dir, "g.grd"), std::uintmax_t{1} << 20);
+}
+
+// An ESRI BIL raster of 3 bands of 1431655766 columns and one row, a sparse file of
+// 2^32 + 2 bytes: a 32-bit size of its row would be 2 bytes.
+TEST(HostileSizes, ByteRasterRowsBeyondAWorkBufferAreRefused) {
+    TempDir dir;
+    constexpr int64_t columns = 1431655766;
+    const std::string raster = dir.file("wide.bil");
+    { std::ofstream(raster, std::ios::binary) << std::string(16, '\x40'); }
+    std::error_code error;
+    std::filesystem::resize_file(raster, static_cast<std::uintmax_t>(3 * columns), error);
+    if (error) GTEST_SKIP() << "no sparse file of 4 GiB here: " << error.message();
+    dir.write("wide.hdr",
+              "nrows 1\nncols 1431655766\nnbands 3\nnbits 8\nlayout BIL\nxdim 1\nydim 1\n"
+              "ulxmap 0\nulymap 0\n");
+    const std::string name = padded(raster, 300);
+    std::array<int32_t, 15> igr{};
+    std::array<float, 22> rgr{};
+    std::string pixstr(16 * 512, ' ');
+    int32_t ierr = 99;
+    GRDRDH(name.data(), length(name), igr.data(), rgr.data(), pixstr.data(), 512, &ierr);
+    ASSERT_EQ(ierr, 0);
+    ASSERT_EQ(igr[7], columns);
+    ASSERT_EQ(igr[1], 3);
+    const float whole_min = 1, whole_max = 0;  // an empty window: the whole raster
+    expect_refused("RASHST of the raster", [&] {
+        std::vector<int32_t> cell(4096 * 4);
+        int32_t status = 99;
+        RASHST(name.data(), length(name), igr.data(), rgr.data(), pixstr.data(), 512, cell.data(), &whole_min,
+               &whole_max, &whole_min, &whole_max, &status);
+        return status;
+    });
+    expect_refused("RAS2BMP of the raster, every millionth column", [&] {
+        const std::string bmp = padded(dir.file("wide.bmp"), 300);
+        const float xmin = -1.0e10f, xmax = 1.0e10f, ymin = -1.0e10f, ymax = 1.0e10f;
+        const int32_t itype = 0, nband = 3, hstequ = 1, depth = 24, revcol = 0, numcol = 256;
+        const std::vector<int32_t> clrmap(257 * 5, 0), colrgb(257 * 4, 0);
+        int32_t xskip = 1000000, yskip = 1, status = 99;
+        RAS2BMP(&itype, name.data(), length(name), bmp.data(), length(bmp), igr.data(), rgr.data(), pixstr.data(), 512,
+                &xmin, &xmax, &xskip, &ymin, &ymax, &yskip, &nband, &hstequ, clrmap.data(), &depth, &revcol, &numcol,
+                colrgb.data(), &status);
+        return status;
+    });
 }
 
 }  // namespace

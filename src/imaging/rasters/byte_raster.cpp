@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "zoradid32/sizes.hpp"
 #include "reading/text/toolkit.hpp"
 #include "zoradid32/failure.hpp"
+#include "zoradid32/sizes.hpp"
 
 namespace zoradid::imaging {
 namespace {
@@ -76,8 +76,7 @@ ByteRaster::ByteRaster(const GridIntegers& igr, std::string_view name, std::stri
                 c.file = open(band_file_name(pixstr, bands[k]));
             } else {
                 c.file = open(std::string(name));
-                c.offset =
-                    layout_ == Layout::band_sequential ? record_offset(o, (b - 1) * h, w) : o + (b - 1) * w;
+                c.offset = layout_ == Layout::band_sequential ? record_offset(o, (b - 1) * h, w) : o + (b - 1) * w;
                 c.row_step = layout_ == Layout::band_sequential ? w : n * w;
             }
             need(c.file, record_offset(record_offset(c.offset, last_row - 1, c.row_step), 1, w));
@@ -86,7 +85,7 @@ ByteRaster::ByteRaster(const GridIntegers& igr, std::string_view name, std::stri
     }
     // The row buffer only once the files are known to hold the rows it is sized by.
     for (std::size_t f = 0; f < needed.size(); ++f) require(files_[f].size() >= needed[f]);
-    buffer_.resize(whole_row_ > 0 ? static_cast<std::size_t>(whole_row_) : count * static_cast<std::size_t>(w));
+    buffer_.resize(buffer_length<uint8_t>(whole_row_ > 0 ? whole_row_ : size_product(static_cast<int64_t>(count), w)));
 }
 
 void ByteRaster::read(int32_t row) {
