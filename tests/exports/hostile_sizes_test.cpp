@@ -224,65 +224,29 @@ TEST(HostileSizes, BuffersBeyondSixtyFourMebibytesAreRefusedBeforeTheyAreMade) {
     EXPECT_LT(largest_file(g.dir, "g.grd"), std::uintmax_t{1} << 20);
 }
 
-// MRGBMP over one 24-bit layout of `columns` x `rows` pixels into an output of nx x ny.
-struct Merge {
-    int32_t invvid = 0, nx, ny, count = 1, bmpwid;
-    float dx = 1, dy = 1, xmin = 0, xmax = 0, ymin = 0, ymax;
-    std::vector<float> limits = std::vector<float>(7 * 65, 0);
-    std::vector<int32_t> size = std::vector<int32_t>(3 * 65, 0), nbhdr = std::vector<int32_t>(65, 54),
-                         ind = std::vector<int32_t>(65, 0), raswid = std::vector<int32_t>(65, 0),
-                         bands = std::vector<int32_t>(65, 3), unit = std::vector<int32_t>(65, 0),
-                         image_row = std::vector<int32_t>(66, 0);
-    std::vector<int32_t> colour_ras = std::vector<int32_t>(257 * 4, 0), colour_rgb = std::vector<int32_t>(768, 0),
-                         palette = std::vector<int32_t>(257 * 4 * 65, 0);
-    int32_t colour_display = 1, xpos = 0, iform = 2;
-    float xoff = 0, rtl_dx = 1;
-    std::string names, out;
-
-    Merge(const TempDir& dir, int32_t out_nx, int32_t out_ny, int32_t columns, int32_t rows)
-        : nx(out_nx), ny(out_ny), bmpwid((3 * out_nx + 3) / 4 * 4), ymax(static_cast<float>(rows)) {
-        const std::string layout = dir.write("layout.bmp", std::string(54 + 4 * 4, '\x40'));
-        limits[7 + 1] = 0;
-        limits[7 + 3] = 0;
-        limits[7 + 4] = static_cast<float>(rows);
-        limits[7 + 5] = 1;
-        limits[7 + 6] = 1;
-        size[3 + 1] = columns;
-        size[3 + 2] = rows;
-        raswid[1] = (3 * columns + 3) / 4 * 4;
-        names = layout + "\r";
-        out = padded(dir.file("merged.bmp"), 300);
-    }
-    int32_t run() {
-        int32_t ierr = 0;
-        MRGBMP(&invvid, &nx, &ny, &dx, &dy, &xmin, &xmax, &ymin, &ymax, limits.data(), size.data(), nbhdr.data(),
-               ind.data(), raswid.data(), bands.data(), unit.data(), image_row.data(), &count, &bmpwid,
-               colour_ras.data(), colour_rgb.data(), palette.data(), &colour_display, &xoff, &rtl_dx, &xpos, &iform,
-               names.data(), length(names), out.data(), length(out), &ierr);
-        return ierr;
-    }
-};
+// MRGBMP into an output of nx x ny pixels over one 24-bit layout of `columns` x `rows` pixels
+// (its file holds the first pixels of a row only), IERR 0 unless it failed.
+Merge merged(const TempDir& dir, int32_t nx, int32_t ny, int32_t columns, int32_t rows,
+             const std::function<void(Merge&)>& change = {}) {
+    const std::string layout = dir.write("layout.bmp", std::string(54 + 4 * 4, '\x40'));
+    Merge m(nx, ny, padded(dir.file("merged.bmp"), 300));
+    m.add(layout, 0, 0, 1, 1, columns, rows,
+          static_cast<int32_t>(std::min<int64_t>((3 * int64_t{columns} + 3) / 4 * 4, INT32_MAX)), false);
+    m.ierr = 0;
+    if (change) change(m);
+    m.run();
+    return m;
+}
 
 TEST(HostileSizes, MergedBitmapsBeyondTheirFieldsOrBuffersAreRefused) {
     TempDir dir;
-    expect_refused("MRGBMP with a row of 1834397541 bytes", [&] {
-        Merge m(dir, 4, 1, 4, 1);
-        m.bmpwid = 1834397541;
-        return m.run();
-    });
-    expect_refused("MRGBMP of 2^30 rows", [&] {
-        Merge m(dir, 4, 1 << 30, 4, 1);
-        return m.run();
-    });
-    expect_refused("MRGBMP of no column and 2147483647 rows", [&] {
-        Merge m(dir, 0, huge, 4, 1);
-        return m.run();
-    });
+    expect_refused("MRGBMP with a row of 1834397541 bytes",
+                   [&] { return merged(dir, 4, 1, 4, 1, [](Merge& m) { m.bmpwid = 1834397541; }).ierr; });
+    expect_refused("MRGBMP of 2^30 rows", [&] { return merged(dir, 4, 1 << 30, 4, 1).ierr; });
+    expect_refused("MRGBMP of no column and 2147483647 rows", [&] { return merged(dir, 0, huge, 4, 1).ierr; });
     // 3 x 1431655766 bytes is 2^32 + 2: a layout row that a 32-bit size would make 2 bytes.
-    expect_refused("MRGBMP of a 24-bit layout 1431655766 pixels wide", [&] {
-        Merge m(dir, 4, 1, 1431655766, 1);
-        return m.run();
-    });
+    expect_refused("MRGBMP of a 24-bit layout 1431655766 pixels wide",
+                   [&] { return merged(dir, 4, 1, 1431655766, 1).ierr; });
     EXPECT_LT(largest_file(dir, "layout.bmp"), std::uintmax_t{1} << 20);
 }
 
@@ -290,10 +254,12 @@ TEST(HostileSizes, MergedBitmapsBeyondTheirFieldsOrBuffersAreRefused) {
 // beyond any integer: it is the layout's last row.
 TEST(HostileSizes, MergedLayoutOfATinyPixelHeightTakesItsLastRow) {
     TempDir dir;
-    Merge m(dir, 1, 1, 1, 4);
-    m.limits[7 + 6] = 1.0e-30f;
-    m.ymax = 4;
-    ASSERT_EQ(m.run(), 0);
+    const Merge m = merged(dir, 1, 1, 1, 4, [](Merge& call) {
+        call.limits[7 + 6] = 1.0e-30f;
+        call.limits[7 + 4] = 4;
+        call.ymax = 4;
+    });
+    EXPECT_EQ(m.ierr, 0);
     EXPECT_EQ(m.image_row[1], 4);
 }
 

@@ -8,10 +8,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "reading/native_grid.hpp"
 #include "support/temp_dir.hpp"
+#include "zoradid32/zoradid32.h"
 
 namespace zoradid::testing {
 
@@ -112,5 +114,53 @@ inline std::array<int32_t, 768> ramp_palette() {
     }
     return p;
 }
+
+// A call of MRGBMP into `output` of nx x ny pixels, rows one unit high from y = 0, over the
+// layouts added to it.
+struct Merge {
+    int32_t invvid = 0, nx, ny;
+    float dx = 1, dy = 1, xmin = 0, xmax = 0, ymin = 0, ymax;
+    std::vector<float> limits = std::vector<float>(7 * 65, 0);
+    std::vector<int32_t> size = std::vector<int32_t>(3 * 65, 0), nbhdr = std::vector<int32_t>(65, 54),
+                         ind = std::vector<int32_t>(65, 0), raswid = std::vector<int32_t>(65, 0),
+                         nband = std::vector<int32_t>(65, 3), unit = std::vector<int32_t>(65, 9),
+                         image_row = std::vector<int32_t>(65, 0);
+    int32_t count = 0, bmpwid;
+    std::vector<int32_t> colour_ras = std::vector<int32_t>(257 * 4, 0), colour_rgb = std::vector<int32_t>(768, 0),
+                         palette = std::vector<int32_t>(257 * 4 * 65, 0);
+    int32_t colour_display = 1;
+    float xoff = 0, rtl_dx = 1;
+    int32_t xpos = 0, iform = 2;
+    std::string names, out;
+    int32_t ierr = 55;
+
+    Merge(int32_t columns, int32_t rows, std::string output)
+        : nx(columns),
+          ny(rows),
+          ymax(static_cast<float>(rows)),
+          bmpwid((3 * columns + 3) / 4 * 4),
+          out(std::move(output)) {}
+    void add(const std::string& name, float west, float south, float pixel_w, float pixel_h, int32_t columns,
+             int32_t rows, int32_t stride, bool indexed) {
+        ++count;
+        const auto k = static_cast<std::size_t>(count);
+        limits[1 + 7 * k] = west;
+        limits[3 + 7 * k] = south;
+        limits[4 + 7 * k] = south + pixel_h * static_cast<float>(rows);
+        limits[5 + 7 * k] = pixel_w;
+        limits[6 + 7 * k] = pixel_h;
+        size[1 + 3 * k] = columns;
+        size[2 + 3 * k] = rows;
+        raswid[k] = stride;
+        nband[k] = indexed ? 1 : 3;
+        names += name + "\r";
+    }
+    void run() {
+        MRGBMP(&invvid, &nx, &ny, &dx, &dy, &xmin, &xmax, &ymin, &ymax, limits.data(), size.data(), nbhdr.data(),
+               ind.data(), raswid.data(), nband.data(), unit.data(), image_row.data(), &count, &bmpwid,
+               colour_ras.data(), colour_rgb.data(), palette.data(), &colour_display, &xoff, &rtl_dx, &xpos, &iform,
+               names.data(), static_cast<int32_t>(names.size()), out.data(), static_cast<int32_t>(out.size()), &ierr);
+    }
+};
 
 }  // namespace zoradid::testing
