@@ -152,12 +152,12 @@ static void export_call(Run* run) {
     int32_t image_handle[4] = {0}, derivative_handle[4] = {0};
     const float view[4] = {0.0f, 0.0f, -1.0e30f, 1.0e30f};
     int32_t colours = 238;
-    GRDWRG(output, length_of(output), &code, &zero, &r[0], &r[1], &r[2], &r[3], &r[4], &r[5], &igr[7], &igr[8],
-           &r[9], &r[10], &null, &zero, names, length_of(names), derivatives, length_of(derivatives),
-           grid_selection, image_handle, derivative_handle, &one, &one, &zero, &sun, &sun, &zero, colour_table,
-           &zero_f, &one_f, &hundred, &one, &zero, dz_hist, hist_val, base_offset, &zone, projection,
-           length_of(projection), &zero, slot_igr, slot_rgr, view, layout_palette, palette, sun_sx, i2_buffer,
-           image_buffer, &colours, colour_rgb, colour_definition, &status);
+    GRDWRG(output, length_of(output), &code, &zero, &r[0], &r[1], &r[2], &r[3], &r[4], &r[5], &igr[7], &igr[8], &r[9],
+           &r[10], &null, &zero, names, length_of(names), derivatives, length_of(derivatives), grid_selection,
+           image_handle, derivative_handle, &one, &one, &zero, &sun, &sun, &zero, colour_table, &zero_f, &one_f,
+           &hundred, &one, &zero, dz_hist, hist_val, base_offset, &zone, projection, length_of(projection), &zero,
+           slot_igr, slot_rgr, view, layout_palette, palette, sun_sx, i2_buffer, image_buffer, &colours, colour_rgb,
+           colour_definition, &status);
     require("GRDWRG", status);
 }
 
@@ -197,8 +197,8 @@ static void render_call(Run* run) {
     static int32_t cell[4096];
     const int32_t equalise = 1, colours = 256, depth = 24;
     int32_t status = 99;
-    GRD2BMP(grid, length_of(grid), bitmap, length_of(bitmap), d.igr, d.rgr, &equalise, cell, &colours, palette,
-            &depth, &status);
+    GRD2BMP(grid, length_of(grid), bitmap, length_of(bitmap), d.igr, d.rgr, &equalise, cell, &colours, palette, &depth,
+            &status);
     require("GRD2BMP", status);
     free(palette);
     free(d.igr);
@@ -325,10 +325,10 @@ static void compose_call(Run* run) {
     static int32_t colour_definition[256];
     static float colour_table[4096 * 3], image_offset[4];
     int32_t status = 99;
-    IMG2BMP(&style, &zero, &zero, &zero_f, &zero_f, &zero, &sun[0], &sun[1], &sun[2], &sun[3], &sun[4], sun_sx,
-            &depth, none, &colours, colour_definition, &bands, &zero, colour_table, selection, names,
-            length_of(names), slopes, length_of(slopes), igr, rgr, &nx, &ny, &one, &one, none, none, none, none, cell,
-            dz_hist, &range[0], &range[1], image_offset, bitmap, length_of(bitmap), &status);
+    IMG2BMP(&style, &zero, &zero, &zero_f, &zero_f, &zero, &sun[0], &sun[1], &sun[2], &sun[3], &sun[4], sun_sx, &depth,
+            none, &colours, colour_definition, &bands, &zero, colour_table, selection, names, length_of(names), slopes,
+            length_of(slopes), igr, rgr, &nx, &ny, &one, &one, none, none, none, none, cell, dz_hist, &range[0],
+            &range[1], image_offset, bitmap, length_of(bitmap), &status);
     require("IMG2BMP", status);
     free(range);
     free(dz_hist);
@@ -377,9 +377,9 @@ static void section_prepare(Run* run) {
     m.zm = (double*)load(in_folder(folder, "zm", 5), NULL);
     m.sus = (float*)load(in_folder(folder, "sus", 6), NULL);
     m.topo = (float*)load(in_folder(folder, "topo", 7), NULL);
-    m.model_size = (int32_t*)load(in_folder(folder, "model_size", 0), NULL);  /* MX, MY, MZ */
+    m.model_size = (int32_t*)load(in_folder(folder, "model_size", 0), NULL); /* MX, MY, MZ */
     m.layer = (int32_t*)load(in_folder(folder, "layer", 1), NULL);
-    m.section = (float*)load(in_folder(folder, "section", 2), NULL);  /* its cell, its top */
+    m.section = (float*)load(in_folder(folder, "section", 2), NULL); /* its cell, its top */
     const char* prefix = mesh ? "mesh_" : "flat_";
     char leaf[64];
     snprintf(leaf, sizeof leaf, "%sxrange", prefix);
@@ -410,8 +410,8 @@ static void section_call(Run* run) {
     const char* name = " ";
     MOD2GRD(&n, &n, &zero_f, &zero_f, &cell, &zero_f, &top, &cell, &m->model_size[0], &m->model_size[1],
             &m->model_size[2], m->x, m->y, m->z, m->z, m->xm, m->ym, m->zm, m->sus, m->topo, &plan, &smooth, &method,
-            &bicubic, &ix, &iy, m->layer, &zero, &zero, &zero, &zero, &zero, &zero, &zero_f, &zero_f, &zero_f,
-            &zero_f, &zero_f, &zero_f, &zero_f, &trap, m->xrange, m->yrange, m->nodes, m->coeff, &m->rotation[0],
+            &bicubic, &ix, &iy, m->layer, &zero, &zero, &zero, &zero, &zero, &zero, &zero_f, &zero_f, &zero_f, &zero_f,
+            &zero_f, &zero_f, &zero_f, &trap, m->xrange, m->yrange, m->nodes, m->coeff, &m->rotation[0],
             &m->rotation[1], &eps, start, direction, &low, &high, m->gval, name, length_of(name), &status);
 }
 
@@ -432,8 +432,7 @@ static LayerArrays layer_arrays(const char* folder, const char* prefix) {
         snprintf(leaf, sizeof leaf, "%s%s", prefix, leaves[k]);
         arrays[k] = load(in_folder(folder, leaf, 0), NULL);
     }
-    LayerArrays a = {(int32_t*)arrays[0], (int32_t*)arrays[1], (float*)arrays[2], (float*)arrays[3],
-                     (float*)arrays[4]};
+    LayerArrays a = {(int32_t*)arrays[0], (int32_t*)arrays[1], (float*)arrays[2], (float*)arrays[3], (float*)arrays[4]};
     return a;
 }
 
@@ -471,10 +470,9 @@ static void layers_call(Run* run) {
     const LayerArrays* a = &l->local;
     const LayerArrays* b = &l->regional;
     LYR2GRD(&i[0], &i[1], &i[2], &i[3], &i[4], &i[5], &r[0], &r[1], &r[2], &r[3], &r[4], &r[5], l->local_pars, a->flags,
-            a->index, a->depth, a->parameter, a->basement, l->regional_pars, b->flags, b->index, b->depth,
-            b->parameter, b->basement, &zero_f,
-            &zero_f, &zero, &zero_f, &zero_f, &zero, &zero, none, none, none_f, none_f, none_f, &zero_f, &zero_f, &zero,
-            &zero_f, &zero_f, &zero, l->general, &model_layers, l->value, l->cells, &status);
+            a->index, a->depth, a->parameter, a->basement, l->regional_pars, b->flags, b->index, b->depth, b->parameter,
+            b->basement, &zero_f, &zero_f, &zero, &zero_f, &zero_f, &zero, &zero, none, none, none_f, none_f, none_f,
+            &zero_f, &zero_f, &zero, &zero_f, &zero_f, &zero, l->general, &model_layers, l->value, l->cells, &status);
     require("LYR2GRD", status);
 }
 
@@ -511,12 +509,18 @@ typedef struct {
 } Case;
 
 static const Case cases[] = {
-    {"read", 2, read_prepare, read_call},          {"export", 3, NULL, export_call},
-    {"stat", 3, NULL, stat_call},                  {"render", 5, render_prepare, render_call},
-    {"shade", 8, shade_prepare, shade_call},       {"contour", 5, NULL, contour_call},
-    {"values", 6, values_prepare, values_call},    {"resample", 6, NULL, resample_call},
-    {"compose", 4, NULL, compose_call},            {"mask", 6, NULL, mask_call},
-    {"section", 5, section_prepare, section_call}, {"layers", 1, layers_prepare, layers_call},
+    {"read", 2, read_prepare, read_call},
+    {"export", 3, NULL, export_call},
+    {"stat", 3, NULL, stat_call},
+    {"render", 5, render_prepare, render_call},
+    {"shade", 8, shade_prepare, shade_call},
+    {"contour", 5, NULL, contour_call},
+    {"values", 6, values_prepare, values_call},
+    {"resample", 6, NULL, resample_call},
+    {"compose", 4, NULL, compose_call},
+    {"mask", 6, NULL, mask_call},
+    {"section", 5, section_prepare, section_call},
+    {"layers", 1, layers_prepare, layers_call},
     {"spline", 2, spline_prepare, spline_call},
 };
 

@@ -88,8 +88,8 @@ TEST(NumberFormat, FixedFormIsTheCorrectlyRoundedText) {
     for (int i = 0; i < 20000; ++i) values.push_back(std::bit_cast<float>(bits(random)));
     // The widest fields carry scaled values up to 10^18, past 2^32 and 10^9 where the digits
     // come from two parts.
-    const std::pair<int32_t, int32_t> fields[] = {{14, 6}, {12, 2}, {16, 6}, {10, 3}, {12, 1},
-                                                  {14, 1}, {12, 8}, {21, 2}, {21, 8}, {21, 0}, {19, 7}};
+    const std::pair<int32_t, int32_t> fields[] = {{14, 6}, {12, 2}, {16, 6}, {10, 3}, {12, 1}, {14, 1},
+                                                  {12, 8}, {21, 2}, {21, 8}, {21, 0}, {19, 7}};
     for (const auto& [width, decimals] : fields) {
         const double fixed_below = std::pow(10.0, width - decimals - 3);
         for (const float v : values) {
