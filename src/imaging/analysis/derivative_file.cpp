@@ -50,8 +50,8 @@ enum HeaderField : std::size_t { storage_type = 0, storage_factor = 4, values_pe
 NearValues uncounted(const GridReals<float>& rgr) { return NearValues(rgr.file_null, 0.1); }
 
 // The largest magnitude of the slopes of a row that has them, or 0.
-ZORADID_WIDE_VECTORS float row_largest_slope(const std::vector<float>& xs, const std::vector<float>& ys,
-                                             const std::vector<uint8_t>& has) {
+ZORADID_VECTOR_LOOP float row_largest_slope(const std::vector<float>& xs, const std::vector<float>& ys,
+                                            const std::vector<uint8_t>& has) {
     const float* __restrict__ x = xs.data();
     const float* __restrict__ y = ys.data();
     const uint8_t* __restrict__ h = has.data();
@@ -84,10 +84,11 @@ ZORADID_WIDE_VECTORS float row_largest_slope(const std::vector<float>& xs, const
 // The largest magnitude of a slope, or 1 when there is none above 1.0E-8.
 float largest_slope(const GridRows& grid, const GridReals<float>& rgr) {
     float largest = 0.0f;
-    each_row(grid, rgr,
-             [&](const std::vector<float>& xs, const std::vector<float>& ys, const std::vector<uint8_t>& has) {
-                 largest = std::max(largest, row_largest_slope(xs, ys, has));
-             });
+    each_row(
+        grid, rgr, [&](const std::vector<float>& xs, const std::vector<float>& ys, const std::vector<uint8_t>& has) {
+            largest =
+                std::max(largest, vectorised([&]() ZORADID_INLINE_LAMBDA { return row_largest_slope(xs, ys, has); }));
+        });
     return largest < 1.0e-8f ? 1.0f : largest;
 }
 
@@ -98,8 +99,27 @@ class MagnitudeHistogram {
 public:
     explicit MagnitudeHistogram(float largest) : scale_(magnitude_bins / static_cast<double>(largest)) {}
 
-    ZORADID_WIDE_VECTORS void add(const std::vector<float>& xs, const std::vector<float>& ys,
-                                  const NearValues& uncounted) {
+    void add(const std::vector<float>& xs, const std::vector<float>& ys, const NearValues& uncounted) {
+        vectorised([&]() ZORADID_INLINE_LAMBDA { add_row(xs, ys, uncounted); });
+    }
+
+    // The slopes counted: two for every cell that counts.
+    int64_t counted() const {
+        int64_t sum = 0;
+        for (int32_t k = 1; k <= magnitude_bins; ++k) sum += bin(k);
+        return sum;
+    }
+
+    // The count of bin k (1..2048), both slopes.
+    int64_t bin(int32_t k) const {
+        int64_t sum = 0;
+        for (std::size_t t = 0; t < 2 * tallies; ++t) sum += tally_[t * tally_size + static_cast<std::size_t>(k)];
+        return sum;
+    }
+
+private:
+    ZORADID_VECTOR_LOOP void add_row(const std::vector<float>& xs, const std::vector<float>& ys,
+                                     const NearValues& uncounted) {
         const std::size_t count = xs.size();
         bins_.resize(2 * count);
         int32_t* __restrict__ bx = bins_.data();
@@ -115,10 +135,11 @@ public:
         constexpr auto last = static_cast<double>(magnitude_bins);
         for (std::size_t i = 0; i < count; ++i) {
             const bool used = ((x[i] < low) | (x[i] > high)) & ((y[i] < low) | (y[i] > high));
+            // The float fabs: the 32-bit Windows target takes the double one through the x87 unit.
             const auto bin_x =
-                static_cast<int32_t>(std::min(last, std::fabs(static_cast<double>(x[i])) * scale + 1.0 + 0.5));
+                static_cast<int32_t>(std::min(last, static_cast<double>(std::fabs(x[i])) * scale + 1.0 + 0.5));
             const auto bin_y =
-                static_cast<int32_t>(std::min(last, std::fabs(static_cast<double>(y[i])) * scale + 1.0 + 0.5));
+                static_cast<int32_t>(std::min(last, static_cast<double>(std::fabs(y[i])) * scale + 1.0 + 0.5));
             bx[i] = used ? bin_x : 0;
             by[i] = used ? bin_y : 0;
         }
@@ -132,20 +153,6 @@ public:
         }
     }
 
-    // The slopes counted: two for every cell that counts.
-    int64_t counted() const {
-        int64_t sum = 0;
-        for (int32_t k = 1; k <= magnitude_bins; ++k) sum += bin(k);
-        return sum;
-    }
-    // The count of bin k (1..2048), both slopes.
-    int64_t bin(int32_t k) const {
-        int64_t sum = 0;
-        for (std::size_t t = 0; t < 2 * tallies; ++t) sum += tally_[t * tally_size + static_cast<std::size_t>(k)];
-        return sum;
-    }
-
-private:
     static constexpr std::size_t tallies = 2;  // per slope direction
     static constexpr std::size_t tally_size = magnitude_bins + 1;
     double scale_;
@@ -201,8 +208,13 @@ public:
         std::copy(table.begin(), table.end(), code_of_.begin() + 1);
     }
 
-    ZORADID_WIDE_VECTORS void encode(const std::vector<float>& xs, const std::vector<float>& ys,
-                                     const NearValues& uncounted) {
+    void encode(const std::vector<float>& xs, const std::vector<float>& ys, const NearValues& uncounted) {
+        vectorised([&]() ZORADID_INLINE_LAMBDA { encode_row(xs, ys, uncounted); });
+    }
+
+private:
+    ZORADID_VECTOR_LOOP void encode_row(const std::vector<float>& xs, const std::vector<float>& ys,
+                                        const NearValues& uncounted) {
         const std::size_t count = xs.size();
         const float* __restrict__ x = xs.data();
         const float* __restrict__ y = ys.data();
@@ -227,7 +239,6 @@ public:
         for (std::size_t i = 0; i < 2 * count; ++i) out[i] = code_of[static_cast<std::size_t>(entries[i])];
     }
 
-private:
     float clip_;
     std::array<int16_t, slope_code_levels + 1> code_of_{};  // entry 0 no slope, then the code table
     std::vector<float> relative_;

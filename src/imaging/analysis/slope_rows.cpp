@@ -30,7 +30,7 @@ enum : int32_t {
 
 }  // namespace
 
-ZORADID_WIDE_VECTORS void SlopeRows::load(int32_t r) {
+ZORADID_VECTOR_LOOP void SlopeRows::load(int32_t r) {
     WindowRow& row = window(r);
     std::fill(row.valid.begin(), row.valid.end(), uint8_t{0});
     std::fill(row.three_valid.begin(), row.three_valid.end(), uint8_t{0});
@@ -85,7 +85,11 @@ bool SlopeRows::one_sided(const WindowRow& p, const WindowRow& c, const WindowRo
     return true;
 }
 
-ZORADID_WIDE_VECTORS void SlopeRows::compute(int32_t row) {
+void SlopeRows::compute(int32_t row) {
+    vectorised([&]() ZORADID_INLINE_LAMBDA { compute_row(row); });
+}
+
+ZORADID_VECTOR_LOOP void SlopeRows::compute_row(int32_t row) {
     if (row == 1) {
         load(0);
         load(1);

@@ -50,7 +50,9 @@ public:
 
 private:
     WindowRow& window(int32_t r) { return window_[static_cast<std::size_t>((r % 3 + 3) % 3)]; }
-    void load(int32_t r);
+    // The loops of compute() and of the rows it loads, built for each vector width.
+    inline void compute_row(int32_t row);
+    inline void load(int32_t r);
     // The slope of a cell whose 3 x 3 block is not whole: the first case whose cells hold
     // values. Returns false when there is none (a lone value, a line of values, a null centre).
     bool one_sided(const WindowRow& p, const WindowRow& c, const WindowRow& n, std::size_t k, double& x,

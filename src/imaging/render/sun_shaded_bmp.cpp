@@ -101,8 +101,8 @@ std::vector<int32_t> slot_rows(const ColourIndexScale& scale) {
 
 // The colour index slots of a row of values; a value without data (not above the null, NaN
 // included) takes empty_slot.
-ZORADID_WIDE_VECTORS void quotient_slots(const ColourIndexScale& scale, float null, const float* __restrict__ values,
-                                         int32_t* __restrict__ slots, std::size_t count) {
+ZORADID_VECTOR_LOOP void quotient_slots(const ColourIndexScale& scale, float null, const float* __restrict__ values,
+                                        int32_t* __restrict__ slots, std::size_t count) {
     constexpr auto empty = static_cast<int32_t>(empty_slot);
     for (std::size_t i = 0; i < count; ++i) {
         const int32_t slot = scale.slot_by_quotient(values[i]);
@@ -111,7 +111,7 @@ ZORADID_WIDE_VECTORS void quotient_slots(const ColourIndexScale& scale, float nu
 }
 
 // Whether every code of a row lies in 0..255, as those of a derivative file do.
-ZORADID_WIDE_VECTORS bool codes_in_range(const int16_t* __restrict__ codes, std::size_t count) {
+ZORADID_VECTOR_LOOP bool codes_in_range(const int16_t* __restrict__ codes, std::size_t count) {
     uint16_t outside = 0;
     for (std::size_t i = 0; i < count; ++i) outside |= static_cast<uint16_t>(codes[i]) & 0xFF00u;
     return outside == 0;
@@ -175,11 +175,11 @@ void GRDSUN2BMP(const RenderNames& names, const GridIntegers& igr, const GridRea
         const int32_t stored = north_first ? j : rows - j + 1;
         const float* values = grid_rows.record(stored).data();
         const int16_t* xs = codes.record(stored).data();  // the x codes, then the y codes
-        if (!codes_in_range(xs, 2 * count)) {
+        if (!vectorised([&]() ZORADID_INLINE_LAMBDA { return codes_in_range(xs, 2 * count); })) {
             for (std::size_t i = 0; i < 2 * count; ++i) clamped[i] = std::clamp<int16_t>(xs[i], 0, slope_codes - 1);
             xs = clamped.data();
         }
-        quotient_slots(scale, null, values, slots.data(), count);
+        vectorised([&]() ZORADID_INLINE_LAMBDA { quotient_slots(scale, null, values, slots.data(), count); });
         std::byte* out =
             shaded_row(slot_row, shade_column, pixel, slots.data(), xs, xs + count, count, pixel_bytes, row.data());
         // The padding after the last pixel stays 0.
