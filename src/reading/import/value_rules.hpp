@@ -16,9 +16,10 @@ struct NullMatch {
     double null;
     double tolerance;
 
+    // std::abs: on the 32-bit Windows target std::fabs of a double goes through the x87 unit.
     bool matches(float value) const {
         const double v = value;
-        return v == null || std::fabs(v - null) < tolerance;
+        return v == null || std::abs(v - null) < tolerance;
     }
     void apply(std::span<float> values) const {
         for (float& v : values)
