@@ -2,6 +2,7 @@
 // of its prototype, every array at the size the header gives for the counts drawn. A valid
 // call (every selector 0) is the one the export tests make: the 12 x 9 grid and its files, a
 // square, a cubic through five knots, a block model of 4 x 3 x 2 cells, a layered model.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -372,7 +373,8 @@ void grdwrg(Call& c) {
     const float xmin = c.real(r[0]), xmax = c.real(r[1]), ymin = c.real(r[2]), ymax = c.real(r[3]);
     const float dx = c.real(r[4]), dy = c.real(r[5]);
     const int32_t nx = c.integer(f().grid_igr[7]), ny = c.integer(f().grid_igr[8]);
-    bound_output(product({nx, ny, 32}));
+    // Every row is built and written, cells or none (text rows have labels and line ends).
+    bound_output(product({std::max(nx, 1), ny, 32}));
     const float zmin = c.real(r[9]), zmax = c.real(r[10]);
     float znull = c.real(-1.0e32f);
     const int32_t clip_null = c.integer(0);
@@ -699,13 +701,13 @@ void grdresamp(Call& c) {
     float xmin = c.real(rgr[0]), xmax = c.real(rgr[1]), ymin = c.real(rgr[2]), ymax = c.real(rgr[3]);
     const float dx = c.real(rgr[4] / 2), dy = c.real(rgr[5] / 2);
     // An output that the refusals let through is kept to the bound: its nodes, at most, span
-    // the window given or the grid's extent over the new cell sizes.
-    const auto span = [](float a, float b, float c0, float c1) {
-        return std::max({std::fabs(double{b} - a), std::fabs(double{c1} - c0)});
+    // the window given, or the nodes of the grid at its cell sizes, over the new cell sizes.
+    const auto span = [](double a, double b, double nodes, double cell) {
+        return std::max(std::fabs(b - a), std::fabs(nodes * cell));
     };
     if (std::isfinite(dx) && std::isfinite(dy) && dx > 0 && dy > 0) {
-        const double columns = span(xmin, xmax, rgr[0], rgr[1]) / dx + 2,
-                     rows = span(ymin, ymax, rgr[2], rgr[3]) / dy + 2;
+        const double columns = span(xmin, xmax, igr[13], rgr[4]) / dx + 2;
+        const double rows = span(ymin, ymax, igr[14], rgr[5]) / dy + 2;
         if (columns <= 1048576 && rows <= 1048576 && columns * rows * 4 > static_cast<double>(output_budget))
             throw Skip{};
     }
@@ -783,6 +785,8 @@ void contgrid(Call& c) {
     Ints igr = descriptor(c, f().grid_igr);
     Floats rgr = descriptor(c, f().grid_rgr);
     const int32_t nl = c.integer(4);
+    // Every level is traced, even repeated ones: the work grows with the list, kept short.
+    if (nl > 1024) throw Skip{};
     Floats levels = drawn<float>(c, nl, [](std::size_t k) { return 10.0f * static_cast<float>(k + 1); });
     (void)CONTGRID(c.in(grid), grid.length(), c.in(igr), c.in(rgr), c.in(lines), lines.length(), &nl, c.in(levels));
 }

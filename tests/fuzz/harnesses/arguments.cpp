@@ -492,6 +492,8 @@ void prepare_process() {
 
 void run_one(Draw& in) {
     const Routine& routine = routines[in.byte() % routines.size()];
+    static const bool trace = std::getenv("ZORADID_FUZZ_TRACE") != nullptr;  // names each call
+    if (trace) std::fprintf(stderr, "calling %s\n", routine.name);
     const Files& f = files();
     // The edited copies start as the fixtures, for every call.
     scratch().write(std::filesystem::path(f.edit_grid).filename().string(), file_content(f.grid));
