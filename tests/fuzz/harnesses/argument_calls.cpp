@@ -703,7 +703,7 @@ void grdresamp(Call& c) {
     // An output that the refusals let through is kept to the bound: its nodes, at most, span
     // the window given, or the nodes of the grid at its cell sizes, over the new cell sizes.
     const auto span = [](double a, double b, double nodes, double cell) {
-        return std::max(std::fabs(b - a), std::fabs(nodes * cell));
+        return std::max(a < b ? b - a : 0.0, std::fabs(nodes * cell));  // the window, or the data's
     };
     if (std::isfinite(dx) && std::isfinite(dy) && dx > 0 && dy > 0) {
         const double columns = span(xmin, xmax, igr[13], rgr[4]) / dx + 2;
