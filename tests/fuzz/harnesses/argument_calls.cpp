@@ -769,6 +769,7 @@ void img2bmp(Call& c) {
     Floats zoff = descriptor<float>(c, {0, 0, 0, 0});
     Text bmp = c.output_name(f().edit_bitmap, f().grid);
     if (imgsel[0] != 2) c.forget_inputs();
+    if (style == 4) c.forget_input(f().grid);  // slope shading reads the derivative files alone
     int32_t ierr = 99;
     IMG2BMP(&style, &intersect, &method, &drape_min, &drape_max, &invvid, &sun.t1, &sun.t2, &sun.t3, &sun.cmin,
             &sun.cmax, c.in(sines), &depth, c.in(invcol), &numcol, c.in(coldef), &nband, &ncoltab, c.in(coltab),

@@ -127,6 +127,7 @@ public:
     const std::set<std::string>& inputs() const { return inputs_; }
     // For a call whose selection leaves its named files unread.
     void forget_inputs() { inputs_.clear(); }
+    void forget_input(const std::string& name) { inputs_.erase(name); }
 
 private:
     Draw& in_;
