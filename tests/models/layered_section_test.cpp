@@ -275,7 +275,8 @@ TEST(LayeredSection, BasementCellsBeyondTheOutputArrayHaveNoDensity) {
     LayeredCall call;
     call.output = Layered(0, 0, 2, 0, 2, 1);  // 2 x 2 nodes, no grid of its own (DX 0)
     for (int32_t j = 0; j <= 2; ++j)
-        for (int32_t i = 0; i <= 2; ++i) call.output.basement[call.output.at(i, j)] = 2.0f + 0.25f * (i + 3 * j);
+        for (int32_t i = 0; i <= 2; ++i)
+            call.output.basement[call.output.at(i, j)] = 2.0f + 0.25f * static_cast<float>(i + 3 * j);
     ASSERT_EQ(call.output.basement.size(), 9u);
     call.basement_dx = call.basement_dy = 10;  // 6 x 6 cells of 10 from (0, 0)
     call.basement_nx = call.basement_ny = 6;
@@ -287,11 +288,11 @@ TEST(LayeredSection, BasementCellsBeyondTheOutputArrayHaveNoDensity) {
     call.IEND = 6;
     call.NY = 3;
     for (const int32_t row : {1, 2, 5}) {
-        call.YS = 10.0f * row - 5.0f;  // column I lies in basement cell (I, row)
+        call.YS = 10.0f * static_cast<float>(row) - 5.0f;  // column I lies in basement cell (I, row)
         call.run();
         for (int32_t I = 1; I <= 6; ++I) {
             if (I <= 2 && row <= 2) {
-                const float density = 2.0f + 0.25f * (I + 3 * row);
+                const float density = 2.0f + 0.25f * static_cast<float>(I + 3 * row);
                 EXPECT_EQ(call.v(I, 1), density) << I << " " << row;
                 EXPECT_EQ(call.c(I, 3), 10 + 1 + static_cast<int32_t>((density - 2.0f) / 2.0f * 219.0f + 1.0f));
             } else {
