@@ -40,7 +40,8 @@ constexpr int64_t record_offset(int64_t start, int64_t index, int64_t length) {
     if (start < 0 || index < 0 || length < 0) return -1;
     int64_t step = 0;
     int64_t place = 0;
-    if (__builtin_mul_overflow(index, length, &step) || __builtin_add_overflow(start, step, &place)) return largest_size;
+    if (__builtin_mul_overflow(index, length, &step) || __builtin_add_overflow(start, step, &place))
+        return largest_size;
     return place;
 }
 

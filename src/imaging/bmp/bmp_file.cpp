@@ -5,8 +5,12 @@
 namespace zoradid::imaging {
 
 BmpLayout::BmpLayout(int32_t width, int32_t height, int32_t bits, int32_t entries, int64_t stride)
-    : width_(width), height_(height), bits_(bits), palette_entries_(entries),
-      row_bytes_(buffer_length<std::byte>(stride)), file_size_(size_sum(pixel_offset(), size_product(stride, height))) {
+    : width_(width),
+      height_(height),
+      bits_(bits),
+      palette_entries_(entries),
+      row_bytes_(buffer_length<std::byte>(stride)),
+      file_size_(size_sum(pixel_offset(), size_product(stride, height))) {
     require(width >= 0 && height >= 0 && entries >= 0 && entries <= 256);
     require(file_size_ <= bmp_largest_file);
 }

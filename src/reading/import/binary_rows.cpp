@@ -10,9 +10,9 @@
 #include "reading/import/row_source.hpp"
 #include "reading/import/stored_values.hpp"
 #include "reading/import/value_rules.hpp"
-#include "zoradid32/sizes.hpp"
 #include "reading/vulcan_decoder.hpp"
 #include "zoradid32/failure.hpp"
+#include "zoradid32/sizes.hpp"
 
 namespace zoradid::reading::import {
 namespace {

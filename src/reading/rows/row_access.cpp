@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "reading/native_grid.hpp"
-#include "zoradid32/sizes.hpp"
 #include "zoradid32/byte_view.hpp"
+#include "zoradid32/sizes.hpp"
 
 namespace zoradid::reading {
 namespace {
