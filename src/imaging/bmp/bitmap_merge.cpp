@@ -168,8 +168,8 @@ void MRGBMP(const MergeOutput& output, const MergeLayouts& layouts, const MergeC
     std::vector<uint8_t> row(bmp_layout.row_stride(), 255);
     const auto& image_row = layouts.rows;
     for (int64_t j = 1; j <= output.rows; ++j) {
-        const double y =
-            static_cast<double>(output.north) - (output.rows - j + 0.5) * static_cast<double>(output.row_height);
+        const double y = static_cast<double>(output.north) -
+                         (static_cast<double>(output.rows - j) + 0.5) * static_cast<double>(output.row_height);
         if (j == 1 || needs_rebuild(open, image_row, y)) {
             std::fill(row.begin(), row.end(), uint8_t{255});
             for (Layout& l : open) {
