@@ -34,7 +34,9 @@ void expect_refused(const std::string& what, const std::function<int32_t()>& cal
     reset_largest_allocation();
     const int32_t status = within_seconds(20, what.c_str(), call);
     EXPECT_LT(status, 0) << what;
-    if (library_allocations_watched) EXPECT_LE(largest_allocation(), largest_buffer) << what;
+    if (library_allocations_watched) {
+        EXPECT_LE(largest_allocation(), largest_buffer) << what;
+    }
 }
 
 // The largest file in `dir`.
