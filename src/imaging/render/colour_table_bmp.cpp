@@ -54,7 +54,9 @@ void GRD2BMPCOLTAB(const RenderNames& names, const GridIntegers& igr, const Grid
     std::vector<float> values(grid.row_length());
     std::vector<std::byte> row(layout.row_stride(), std::byte{0});
     const std::array<std::byte, 3> empty{std::byte{255}, std::byte{255}, std::byte{255}};
-    for (int32_t j = rows; j >= 1; --j) {
+    // Rows without columns hold no pixel to read or write, however many the host counts.
+    const int32_t pixel_rows = columns > 0 ? rows : 0;
+    for (int32_t j = pixel_rows; j >= 1; --j) {
         grid.read_from_north(j, north_first, values);
         std::byte* out = row.data();
         for (const float z : values) {
