@@ -55,7 +55,9 @@ void render_rows(const GridRows& grid, BmpWriter& bmp, const PixelTable<Bytes>& 
     std::vector<float> values(grid.row_length());
     // One spare byte: each pixel is written with four, the next pixel covering the fourth.
     std::vector<std::byte> row(bmp.layout().row_stride() + 4, std::byte{0});
-    for (int32_t j = grid.rows(); j >= 1; j -= steps.skip) {
+    // Rows without columns hold no pixel to read or write, however many the host counts.
+    const int32_t pixel_rows = columns > 0 ? grid.rows() : 0;
+    for (int32_t j = pixel_rows; j >= 1; j -= steps.skip) {
         grid.read_from_north(j, north_first, values);
         std::byte* out = row.data();
         if (steps.skip == 1 && steps.repeat == 1) {

@@ -171,7 +171,9 @@ void GRDSUN2BMP(const RenderNames& names, const GridIntegers& igr, const GridRea
     // One spare byte: each pixel is written with four, the next pixel covering the fourth.
     const std::size_t pixel_bytes = indexed ? 1 : 3;
     std::vector<std::byte> row(layout.row_stride() + 4, std::byte{0});
-    for (int32_t j = rows; j >= 1; --j) {
+    // Rows without columns hold no pixel to read or write, however many the host counts.
+    const int32_t pixel_rows = columns > 0 ? rows : 0;
+    for (int32_t j = pixel_rows; j >= 1; --j) {
         const int32_t stored = north_first ? j : rows - j + 1;
         const float* values = grid_rows.record(stored).data();
         const int16_t* xs = codes.record(stored).data();  // the x codes, then the y codes
