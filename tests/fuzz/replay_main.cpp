@@ -3,7 +3,8 @@
 // named, and every file of every folder named, in name order. A finding aborts the program
 // (the harnesses' checks, or a sanitizer's report; with abort_on_error=1 in UBSAN_OPTIONS for
 // gcc's UBSan, whose runtime has death callbacks of its own) after naming the input; an input
-// that runs past REPLAY_SECONDS (default 10) is a finding too. On success it prints how many
+// that runs past REPLAY_SECONDS (default 10), or grows a file past the size limit the harness
+// set, is a finding too. On success it prints how many
 // inputs ran.
 #include <algorithm>
 #include <csignal>
@@ -40,6 +41,13 @@ extern "C" void on_alarm(int) {
     _exit(1);
 }
 
+extern "C" void on_file_size(int) {
+    const char message[] = "a file grew past the size limit\n";
+    (void)!write(2, message, sizeof message - 1);
+    name_input();
+    _exit(1);
+}
+
 extern "C" void on_abort(int) {
     name_input();
     std::signal(SIGABRT, SIG_DFL);
@@ -70,6 +78,9 @@ int main(int argc, char** argv) {
     const unsigned limit = seconds != nullptr ? static_cast<unsigned>(std::atoi(seconds)) : 10u;
     std::signal(SIGALRM, on_alarm);
     std::signal(SIGABRT, on_abort);
+#if defined(SIGXFSZ)
+    std::signal(SIGXFSZ, on_file_size);
+#endif
 #if defined(ZORADID_ASAN)
     __sanitizer_set_death_callback(name_input);
 #endif

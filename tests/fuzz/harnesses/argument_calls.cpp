@@ -700,14 +700,11 @@ void grdresamp(Call& c) {
     Floats rgr = descriptor(c, f().grid_rgr);
     float xmin = c.real(rgr[0]), xmax = c.real(rgr[1]), ymin = c.real(rgr[2]), ymax = c.real(rgr[3]);
     const float dx = c.real(rgr[4] / 2), dy = c.real(rgr[5] / 2);
-    // An output that the refusals let through is kept to the bound: its nodes, at most, span
-    // the window given, or the nodes of the grid at its cell sizes, over the new cell sizes.
-    const auto span = [](double a, double b, double nodes, double cell) {
-        return std::max(a < b ? b - a : 0.0, std::fabs(nodes * cell));  // the window, or the data's
-    };
+    // An output that the refusals let through is kept to the bound: the window's nodes, at
+    // most the grid's, at their cell sizes over the new ones.
     if (std::isfinite(dx) && std::isfinite(dy) && dx > 0 && dy > 0) {
-        const double columns = span(xmin, xmax, igr[13], rgr[4]) / dx + 2;
-        const double rows = span(ymin, ymax, igr[14], rgr[5]) / dy + 2;
+        const double columns = std::fabs(double{igr[13]} * rgr[4]) / dx + 2;
+        const double rows = std::fabs(double{igr[14]} * rgr[5]) / dy + 2;
         if (columns <= 1048576 && rows <= 1048576 && columns * rows * 4 > static_cast<double>(output_budget))
             throw Skip{};
     }
