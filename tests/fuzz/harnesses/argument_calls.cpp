@@ -186,25 +186,16 @@ void colormap(Call& c) {
     COLORMAP(&kind, &theta, &phi, c.in(coldef), &ncoltab, c.in(coltab), &count, rgb.data());
 }
 
-void rgbhsv(Call& c) {
-    float r = c.real(1), g = c.real(0.5f), b = c.real(0.25f), h = 0, s = 0, v = 0;
-    RGBHSV(&r, &g, &b, &h, &s, &v);
+// The colour models: three reals in (written back clamped by RGBHSV), three out.
+template <class Conversion>
+void colour_model(Call& c, Conversion convert, float a, float b, float d) {
+    float in[3] = {c.real(a), c.real(b), c.real(d)}, out[3] = {0, 0, 0};
+    convert(&in[0], &in[1], &in[2], &out[0], &out[1], &out[2]);
 }
-void hsvrgb(Call& c) {
-    const float h = c.real(1), s = c.real(0.5f), v = c.real(1);
-    float r = 0, g = 0, b = 0;
-    HSVRGB(&h, &s, &v, &r, &g, &b);
-}
-void rgbhsl(Call& c) {
-    const float r = c.real(1), g = c.real(0.5f), b = c.real(0.25f);
-    float h = 0, s = 0, v = 0;
-    RGBHSL(&r, &g, &b, &h, &s, &v);
-}
-void hslrgb(Call& c) {
-    const float h = c.real(1), s = c.real(0.5f), v = c.real(0.5f);
-    float r = 0, g = 0, b = 0;
-    HSLRGB(&h, &s, &v, &r, &g, &b);
-}
+void rgbhsv(Call& c) { colour_model(c, RGBHSV, 1, 0.5f, 0.25f); }
+void hsvrgb(Call& c) { colour_model(c, HSVRGB, 1, 0.5f, 1); }
+void rgbhsl(Call& c) { colour_model(c, RGBHSL, 1, 0.5f, 0.25f); }
+void hslrgb(Call& c) { colour_model(c, HSLRGB, 1, 0.5f, 0.5f); }
 
 void logtst(Call& c) {
     const int32_t i = c.integer(0);
@@ -703,8 +694,8 @@ void grdresamp(Call& c) {
     // An output that the refusals let through is kept to the bound: the window's nodes, at
     // most the grid's, at their cell sizes over the new ones.
     if (std::isfinite(dx) && std::isfinite(dy) && dx > 0 && dy > 0) {
-        const double columns = std::fabs(double{igr[13]} * rgr[4]) / dx + 2;
-        const double rows = std::fabs(double{igr[14]} * rgr[5]) / dy + 2;
+        const double columns = std::fabs(static_cast<double>(igr[13]) * rgr[4]) / dx + 2;
+        const double rows = std::fabs(static_cast<double>(igr[14]) * rgr[5]) / dy + 2;
         if (columns <= 1048576 && rows <= 1048576 && columns * rows * 4 > static_cast<double>(output_budget))
             throw Skip{};
     }

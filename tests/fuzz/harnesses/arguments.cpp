@@ -148,27 +148,22 @@ Real special_real(uint8_t s, Real valid, bool& drawn) {
     return valid;
 }
 
+// A special real by the selector, else the raw bits that follow it.
+template <class Real>
+Real drawn_real(Draw& in, Real valid) {
+    bool drawn = false;
+    const Real v = special_real(in.byte(), valid, drawn);
+    if (drawn) return v;
+    const auto bits = sizeof(Real) == 4 ? static_cast<int64_t>(in.raw32()) : in.raw64();
+    Real raw;
+    std::memcpy(&raw, &bits, sizeof raw);  // the low bytes: the whole of a 32-bit draw
+    return raw;
+}
+
 }  // namespace
 
-float Draw::real(float valid) {
-    bool drawn = false;
-    const float v = special_real(byte(), valid, drawn);
-    if (drawn) return v;
-    const int32_t bits = raw32();
-    float raw;
-    std::memcpy(&raw, &bits, 4);
-    return raw;
-}
-
-double Draw::real8(double valid) {
-    bool drawn = false;
-    const double v = special_real(byte(), valid, drawn);
-    if (drawn) return v;
-    const int64_t bits = raw64();
-    double raw;
-    std::memcpy(&raw, &bits, 8);
-    return raw;
-}
+float Draw::real(float valid) { return drawn_real(*this, valid); }
+double Draw::real8(double valid) { return drawn_real(*this, valid); }
 
 template <class T>
 Array<T>::Array(int64_t count, T fill) {
