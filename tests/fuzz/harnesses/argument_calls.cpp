@@ -365,7 +365,7 @@ void grdwrg(Call& c) {
     const float dx = c.real(r[4]), dy = c.real(r[5]);
     const int32_t nx = c.integer(f().grid_igr[7]), ny = c.integer(f().grid_igr[8]);
     // Every row is built and written, cells or none (text rows have labels and line ends).
-    bound_output(product({std::max(nx, 1), ny, 32}));
+    bound_output(product({std::max(nx, 1), ny, 128}));
     const float zmin = c.real(r[9]), zmax = c.real(r[10]);
     float znull = c.real(-1.0e32f);
     const int32_t clip_null = c.integer(0);
@@ -465,9 +465,11 @@ void grd2bmp(Call& c) {
     Text grid = c.input_name(f().grid), bmp = c.output_name(out("out.bmp"), f().grid);
     Ints igr = descriptor(c, f().grid_igr);
     Floats rgr = descriptor(c, f().grid_rgr);
-    // A wanted width up to what a BMP can hold makes a file of that width.
+    // A wanted width up to what a BMP can hold makes a file of that width, its rows repeated
+    // as its cells are.
     const int64_t width = igr[12];
-    if (width > 0 && product({width, igr[8], 3}) <= (int64_t{1} << 31)) bound_output(product({width, igr[8], 3}));
+    const int64_t bytes = product({width, igr[8], std::max<int64_t>(1, width / std::max(igr[7], 1)), 3});
+    if (width > 0 && bytes >= 0 && bytes <= (int64_t{1} << 31)) bound_output(bytes);
     const int32_t hstequ = c.integer(1);
     Ints cell = equalisation(c, 1);
     const int32_t numpal = c.integer(256);
