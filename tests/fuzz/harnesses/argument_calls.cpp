@@ -364,8 +364,9 @@ void grdwrg(Call& c) {
     const float xmin = c.real(r[0]), xmax = c.real(r[1]), ymin = c.real(r[2]), ymax = c.real(r[3]);
     const float dx = c.real(r[4]), dy = c.real(r[5]);
     const int32_t nx = c.integer(f().grid_igr[7]), ny = c.integer(f().grid_igr[8]);
-    // Every row is built and written, cells or none (text rows have labels and line ends).
-    bound_output(product({std::max(nx, 1), ny, 128}));
+    // Every row is built and written, cells or none (text rows have labels and line ends), and
+    // the XYZ points have their x texts made for every column, rows or none.
+    bound_output(product({std::max(nx, 1), std::max(ny, 1), 128}));
     const float zmin = c.real(r[9]), zmax = c.real(r[10]);
     float znull = c.real(-1.0e32f);
     const int32_t clip_null = c.integer(0);
