@@ -353,5 +353,35 @@ TEST(HostileSizes, ByteRasterRowsBeyondAWorkBufferAreRefused) {
     });
 }
 
+// A one-band raster 22369622 pixels wide: its row fits a work buffer, but the three band lines
+// of a headerless output row would not.
+TEST(HostileSizes, HeaderlessRasterLinesBeyondAWorkBufferAreRefused) {
+    TempDir dir;
+    const std::string raster = dir.file("long.bil");
+    { std::ofstream(raster, std::ios::binary) << std::string(16, '\x40'); }
+    std::filesystem::resize_file(raster, 22369622);
+    dir.write("long.hdr",
+              "nrows 1\nncols 22369622\nnbands 1\nnbits 8\nlayout BIL\nxdim 1\nydim 1\nulxmap 0\nulymap 0\n");
+    const std::string name = padded(raster, 300);
+    std::array<int32_t, 15> igr{};
+    std::array<float, 22> rgr{};
+    std::string pixstr(16 * 512, ' ');
+    int32_t ierr = 99;
+    GRDRDH(name.data(), length(name), igr.data(), rgr.data(), pixstr.data(), 512, &ierr);
+    ASSERT_EQ(ierr, 0);
+    igr[9] = 1;  // band 1 shown
+    expect_refused("RAS2BMP into band lines", [&] {
+        const std::string out = padded(dir.file("long.raw"), 300);
+        const float xmin = -1.0e10f, xmax = 1.0e10f, ymin = -1.0e10f, ymax = 1.0e10f;
+        const int32_t itype = 1, nband = 1, hstequ = 1, depth = 24, revcol = 0, numcol = 256;
+        const std::vector<int32_t> clrmap(257 * 5, 0), colrgb(257 * 4, 0);
+        int32_t xskip = 1, yskip = 1, status = 99;
+        RAS2BMP(&itype, name.data(), length(name), out.data(), length(out), igr.data(), rgr.data(), pixstr.data(), 512,
+                &xmin, &xmax, &xskip, &ymin, &ymax, &yskip, &nband, &hstequ, clrmap.data(), &depth, &revcol, &numcol,
+                colrgb.data(), &status);
+        return status;
+    });
+}
+
 }  // namespace
 }  // namespace zoradid::testing

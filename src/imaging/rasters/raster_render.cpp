@@ -10,6 +10,7 @@
 #include "imaging/rows/names.hpp"
 #include "platform/file.hpp"
 #include "zoradid32/conversions.hpp"
+#include "zoradid32/sizes.hpp"
 
 namespace zoradid::imaging {
 namespace {
@@ -128,7 +129,7 @@ public:
             bmp_.emplace(name, layout, palette);
             row_bytes_ = layout.row_stride();
         } else {
-            row_bytes_ = static_cast<std::size_t>(nx) * band_lines;
+            row_bytes_ = buffer_length<std::byte>(size_product(nx, static_cast<int64_t>(band_lines)));
             plain_.emplace(platform::File::create_or_fail(name));
             lines_.emplace(plain_->handle(), 0, std::size_t{1} << 18);
         }

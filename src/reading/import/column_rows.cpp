@@ -13,6 +13,7 @@
 #include "reading/import/stored_values.hpp"
 #include "reading/import/value_rules.hpp"
 #include "zoradid32/failure.hpp"
+#include "zoradid32/sizes.hpp"
 
 namespace zoradid::reading::import {
 namespace {
@@ -76,7 +77,7 @@ public:
         const int64_t last_value_end = prefix_ + int64_t{width_} * igr_.rows;
         if (igr_.data_offset < 0 || file_size_ - igr_.data_offset < (columns - 1) * stride_ + last_value_end)
             fail(import_status::column_read_failed);
-        row_bytes_ = static_cast<std::size_t>(columns * width_);
+        row_bytes_ = buffer_length<std::byte>(columns * width_);
         band_rows_ = static_cast<int32_t>(std::clamp<int64_t>(band_bytes / (columns * width_), 1, igr_.rows));
         group_ = static_cast<int32_t>(std::clamp<int64_t>(read_bytes / stride_, 1, columns));
         band_.resize(static_cast<std::size_t>(band_rows_) * row_bytes_);
