@@ -48,9 +48,8 @@ constexpr double billion = 1.0e9;
 // The value of a float, not negative and below 10^18, rounded to `Decimals` decimals. Every
 // step is exact, and every conversion is to a 32-bit integer, which the 32-bit target does
 // inline: below 10^9 the whole part is taken off first, and the fraction that remains holds at
-// most a float's 24 bits, so that it times 10^8 (19 more bits) is still exact. Adding one half
-// to that is exact too wherever the sum reaches 1, and dropping the fraction of the sum then
-// rounds halves up. From 10^9 on a float is a whole number, and only the split at 10^9 is left.
+// most a float's 24 bits, so that it times 10^8 (19 more bits) is still exact. From 10^9 on a
+// float is a whole number, and only the split at 10^9 is left.
 template <int Decimals>
 [[gnu::always_inline]] inline RoundedValue rounded(double magnitude) {
     constexpr double unit = powers_of_ten[Decimals];
@@ -58,7 +57,8 @@ template <int Decimals>
     if (magnitude < billion) {
         const auto whole = static_cast<int32_t>(magnitude);
         const double scaled = (magnitude - static_cast<double>(whole)) * unit;
-        const auto digits = static_cast<int32_t>(scaled + 0.5);
+        auto digits = static_cast<int32_t>(scaled);
+        digits += scaled - static_cast<double>(digits) >= 0.5 ? 1 : 0;
         const bool carry = digits == static_cast<int32_t>(unit);
         r.low = static_cast<uint32_t>(whole) + (carry ? 1u : 0u);
         r.decimals = carry ? 0u : static_cast<uint32_t>(digits);
