@@ -12,14 +12,22 @@
 
 namespace zoradid::testing {
 
-// Runs `work` on a thread of its own and returns its result; when it has not returned after
-// `seconds`, names `what` and ends the program with a failure.
+// Runs `work` on a thread of its own and returns its result; when it has not returned within
+// `seconds` of starting, names `what` and ends the program with a failure. The limit counts from
+// the moment the thread runs, so a slow start of the thread (under Wine on a busy machine) is
+// not taken for a slow call.
 template <class Work>
 auto within_seconds(double seconds, const char* what, Work work) {
     using Result = std::invoke_result_t<Work&>;
     auto task = std::make_shared<std::packaged_task<Result()>>(std::move(work));
+    auto started = std::make_shared<std::promise<void>>();
     auto result = task->get_future();
-    std::thread([task] { (*task)(); }).detach();
+    auto running = started->get_future();
+    std::thread([task, started] {
+        started->set_value();
+        (*task)();
+    }).detach();
+    running.wait();
     if (result.wait_for(std::chrono::duration<double>(seconds)) != std::future_status::ready) {
         std::fprintf(stderr, "FAILED: %s did not return within %g s\n", what, seconds);
         std::fflush(stderr);
