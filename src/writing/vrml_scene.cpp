@@ -306,9 +306,9 @@ void write_vrml_body(platform::BufferedWriter& out, const SceneBody& scene, RowG
     // The palette of the scene's style, unless the caller holds it already.
     const int32_t kind = scene.style == primitives::image_style::drape ? primitives::image_style::colour : scene.style;
     if (scene.style == primitives::image_style::drape || scene.style != colours.current_palette) {
-        colours.palette_count = primitives::COLORMAP(kind, scene.azimuth, scene.inclination, colours.packed_colours,
-                                                     colours.table, std::max(colours.palette_count, 2) - 2,
-                                                     colours.palette);
+        colours.palette_count =
+            primitives::COLORMAP(kind, scene.azimuth, scene.inclination, colours.packed_colours, colours.table,
+                                 std::max(colours.palette_count, 2) - 2, colours.palette);
     }
 
     // Each list is made in a sweep of its own over the rows.
