@@ -39,6 +39,20 @@ void expect_refused(const std::string& what, const std::function<int32_t()>& cal
     }
 }
 
+// RAS2BMP of the whole raster `name` (its descriptor `igr`, `rgr`, `pixstr`) into `out`, as a
+// bitmap (itype 0) or as headerless band lines (itype 1), every `xskip`-th column: the status.
+int32_t ras2bmp_status(const std::string& name, const std::string& out, std::array<int32_t, 15>& igr,
+                       std::array<float, 22>& rgr, std::string& pixstr, int32_t itype, int32_t nband, int32_t xskip) {
+    const float xmin = -1.0e10f, xmax = 1.0e10f, ymin = -1.0e10f, ymax = 1.0e10f;
+    const int32_t hstequ = 1, depth = 24, revcol = 0, numcol = 256;
+    const std::vector<int32_t> clrmap(257 * 5, 0), colrgb(257 * 4, 0);
+    int32_t yskip = 1, status = 99;
+    RAS2BMP(&itype, name.data(), length(name), out.data(), length(out), igr.data(), rgr.data(), pixstr.data(), 512,
+            &xmin, &xmax, &xskip, &ymin, &ymax, &yskip, &nband, &hstequ, clrmap.data(), &depth, &revcol, &numcol,
+            colrgb.data(), &status);
+    return status;
+}
+
 // The largest file in `dir`.
 std::uintmax_t largest_file(const TempDir& dir, const std::string& probe) {
     std::uintmax_t largest = 0;
@@ -341,15 +355,7 @@ TEST(HostileSizes, ByteRasterRowsBeyondAWorkBufferAreRefused) {
         return status;
     });
     expect_refused("RAS2BMP of the raster, every millionth column", [&] {
-        const std::string bmp = padded(dir.file("wide.bmp"), 300);
-        const float xmin = -1.0e10f, xmax = 1.0e10f, ymin = -1.0e10f, ymax = 1.0e10f;
-        const int32_t itype = 0, nband = 3, hstequ = 1, depth = 24, revcol = 0, numcol = 256;
-        const std::vector<int32_t> clrmap(257 * 5, 0), colrgb(257 * 4, 0);
-        int32_t xskip = 1000000, yskip = 1, status = 99;
-        RAS2BMP(&itype, name.data(), length(name), bmp.data(), length(bmp), igr.data(), rgr.data(), pixstr.data(), 512,
-                &xmin, &xmax, &xskip, &ymin, &ymax, &yskip, &nband, &hstequ, clrmap.data(), &depth, &revcol, &numcol,
-                colrgb.data(), &status);
-        return status;
+        return ras2bmp_status(name, padded(dir.file("wide.bmp"), 300), igr, rgr, pixstr, 0, 3, 1000000);
     });
 }
 
@@ -370,17 +376,8 @@ TEST(HostileSizes, HeaderlessRasterLinesBeyondAWorkBufferAreRefused) {
     GRDRDH(name.data(), length(name), igr.data(), rgr.data(), pixstr.data(), 512, &ierr);
     ASSERT_EQ(ierr, 0);
     igr[9] = 1;  // band 1 shown
-    expect_refused("RAS2BMP into band lines", [&] {
-        const std::string out = padded(dir.file("long.raw"), 300);
-        const float xmin = -1.0e10f, xmax = 1.0e10f, ymin = -1.0e10f, ymax = 1.0e10f;
-        const int32_t itype = 1, nband = 1, hstequ = 1, depth = 24, revcol = 0, numcol = 256;
-        const std::vector<int32_t> clrmap(257 * 5, 0), colrgb(257 * 4, 0);
-        int32_t xskip = 1, yskip = 1, status = 99;
-        RAS2BMP(&itype, name.data(), length(name), out.data(), length(out), igr.data(), rgr.data(), pixstr.data(), 512,
-                &xmin, &xmax, &xskip, &ymin, &ymax, &yskip, &nband, &hstequ, clrmap.data(), &depth, &revcol, &numcol,
-                colrgb.data(), &status);
-        return status;
-    });
+    expect_refused("RAS2BMP into band lines",
+                   [&] { return ras2bmp_status(name, padded(dir.file("long.raw"), 300), igr, rgr, pixstr, 1, 1, 1); });
 }
 
 }  // namespace
