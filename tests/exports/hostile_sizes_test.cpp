@@ -39,17 +39,43 @@ void expect_refused(const std::string& what, const std::function<int32_t()>& cal
     }
 }
 
-// RAS2BMP of the whole raster `name` (its descriptor `igr`, `rgr`, `pixstr`) into `out`, as a
-// bitmap (itype 0) or as headerless band lines (itype 1), every `xskip`-th column: the status.
-int32_t ras2bmp_status(const std::string& name, const std::string& out, std::array<int32_t, 15>& igr,
-                       std::array<float, 22>& rgr, std::string& pixstr, int32_t itype, int32_t nband, int32_t xskip) {
+// A sparse ESRI BIL raster of one row, `columns` wide in `bands` bands of bytes, described by
+// GRDRDH as a host gets it; the descriptor is left empty when the file system cannot hold it.
+struct SparseRaster {
+    std::string name;
+    std::array<int32_t, 15> igr{};
+    std::array<float, 22> rgr{};
+    std::string pixstr = std::string(16 * 512, ' ');
+    bool made = false;
+};
+
+SparseRaster sparse_raster(const TempDir& dir, const std::string& stem, int64_t columns, int32_t bands) {
+    SparseRaster raster;
+    const std::string file = dir.file(stem + ".bil");
+    { std::ofstream(file, std::ios::binary) << std::string(16, '\x40'); }
+    std::error_code error;
+    std::filesystem::resize_file(file, static_cast<std::uintmax_t>(bands * columns), error);
+    if (error) return raster;
+    dir.write(stem + ".hdr", "nrows 1\nncols " + std::to_string(columns) + "\nnbands " + std::to_string(bands) +
+                                 "\nnbits 8\nlayout BIL\nxdim 1\nydim 1\nulxmap 0\nulymap 0\n");
+    raster.name = padded(file, 300);
+    int32_t ierr = 99;
+    GRDRDH(raster.name.data(), length(raster.name), raster.igr.data(), raster.rgr.data(), raster.pixstr.data(), 512,
+           &ierr);
+    raster.made = ierr == 0;
+    return raster;
+}
+
+// RAS2BMP of the whole raster into `out`, as a bitmap (itype 0) or as headerless band lines
+// (itype 1), every `xskip`-th column: the status.
+int32_t ras2bmp_status(SparseRaster& raster, const std::string& out, int32_t itype, int32_t nband, int32_t xskip) {
     const float xmin = -1.0e10f, xmax = 1.0e10f, ymin = -1.0e10f, ymax = 1.0e10f;
     const int32_t hstequ = 1, depth = 24, revcol = 0, numcol = 256;
     const std::vector<int32_t> clrmap(257 * 5, 0), colrgb(257 * 4, 0);
     int32_t yskip = 1, status = 99;
-    RAS2BMP(&itype, name.data(), length(name), out.data(), length(out), igr.data(), rgr.data(), pixstr.data(), 512,
-            &xmin, &xmax, &xskip, &ymin, &ymax, &yskip, &nband, &hstequ, clrmap.data(), &depth, &revcol, &numcol,
-            colrgb.data(), &status);
+    RAS2BMP(&itype, raster.name.data(), length(raster.name), out.data(), length(out), raster.igr.data(),
+            raster.rgr.data(), raster.pixstr.data(), 512, &xmin, &xmax, &xskip, &ymin, &ymax, &yskip, &nband, &hstequ,
+            clrmap.data(), &depth, &revcol, &numcol, colrgb.data(), &status);
     return status;
 }
 
@@ -329,55 +355,31 @@ TEST(HostileSizes, ExportsAndCompositionsOfGigabytesAreRefused) {
 TEST(HostileSizes, ByteRasterRowsBeyondAWorkBufferAreRefused) {
     TempDir dir;
     constexpr int64_t columns = 1431655766;
-    const std::string raster = dir.file("wide.bil");
-    { std::ofstream(raster, std::ios::binary) << std::string(16, '\x40'); }
-    std::error_code error;
-    std::filesystem::resize_file(raster, static_cast<std::uintmax_t>(3 * columns), error);
-    if (error) GTEST_SKIP() << "no sparse file of 4 GiB here: " << error.message();
-    dir.write("wide.hdr",
-              "nrows 1\nncols 1431655766\nnbands 3\nnbits 8\nlayout BIL\nxdim 1\nydim 1\n"
-              "ulxmap 0\nulymap 0\n");
-    const std::string name = padded(raster, 300);
-    std::array<int32_t, 15> igr{};
-    std::array<float, 22> rgr{};
-    std::string pixstr(16 * 512, ' ');
-    int32_t ierr = 99;
-    GRDRDH(name.data(), length(name), igr.data(), rgr.data(), pixstr.data(), 512, &ierr);
-    ASSERT_EQ(ierr, 0);
-    ASSERT_EQ(igr[7], columns);
-    ASSERT_EQ(igr[1], 3);
+    SparseRaster raster = sparse_raster(dir, "wide", columns, 3);
+    if (!raster.made) GTEST_SKIP() << "no sparse file of 4 GiB here";
+    ASSERT_EQ(raster.igr[7], columns);
+    ASSERT_EQ(raster.igr[1], 3);
     const float whole_min = 1, whole_max = 0;  // an empty window: the whole raster
     expect_refused("RASHST of the raster", [&] {
         std::vector<int32_t> cell(4096 * 4);
         int32_t status = 99;
-        RASHST(name.data(), length(name), igr.data(), rgr.data(), pixstr.data(), 512, cell.data(), &whole_min,
-               &whole_max, &whole_min, &whole_max, &status);
+        RASHST(raster.name.data(), length(raster.name), raster.igr.data(), raster.rgr.data(), raster.pixstr.data(), 512,
+               cell.data(), &whole_min, &whole_max, &whole_min, &whole_max, &status);
         return status;
     });
-    expect_refused("RAS2BMP of the raster, every millionth column", [&] {
-        return ras2bmp_status(name, padded(dir.file("wide.bmp"), 300), igr, rgr, pixstr, 0, 3, 1000000);
-    });
+    expect_refused("RAS2BMP of the raster, every millionth column",
+                   [&] { return ras2bmp_status(raster, padded(dir.file("wide.bmp"), 300), 0, 3, 1000000); });
 }
 
 // A one-band raster 22369622 pixels wide: its row fits a work buffer, but the three band lines
 // of a headerless output row would not.
 TEST(HostileSizes, HeaderlessRasterLinesBeyondAWorkBufferAreRefused) {
     TempDir dir;
-    const std::string raster = dir.file("long.bil");
-    { std::ofstream(raster, std::ios::binary) << std::string(16, '\x40'); }
-    std::filesystem::resize_file(raster, 22369622);
-    dir.write("long.hdr",
-              "nrows 1\nncols 22369622\nnbands 1\nnbits 8\nlayout BIL\nxdim 1\nydim 1\nulxmap 0\nulymap 0\n");
-    const std::string name = padded(raster, 300);
-    std::array<int32_t, 15> igr{};
-    std::array<float, 22> rgr{};
-    std::string pixstr(16 * 512, ' ');
-    int32_t ierr = 99;
-    GRDRDH(name.data(), length(name), igr.data(), rgr.data(), pixstr.data(), 512, &ierr);
-    ASSERT_EQ(ierr, 0);
-    igr[9] = 1;  // band 1 shown
+    SparseRaster raster = sparse_raster(dir, "long", 22369622, 1);
+    ASSERT_TRUE(raster.made);
+    raster.igr[9] = 1;  // band 1 shown
     expect_refused("RAS2BMP into band lines",
-                   [&] { return ras2bmp_status(name, padded(dir.file("long.raw"), 300), igr, rgr, pixstr, 1, 1, 1); });
+                   [&] { return ras2bmp_status(raster, padded(dir.file("long.raw"), 300), 1, 1, 1); });
 }
 
 }  // namespace
