@@ -21,10 +21,29 @@ bool fixed_text_places(float value, int32_t width, int32_t decimals, double tole
                      static_cast<double>(value)) <= tolerance;
 }
 
-std::string coordinate_text(float value, bool exact, bool separate) {
-    if (!exact) return std::string(real_text(value, 12, 2).view());
-    return std::string(placed_text(value, 12, 2, -1.0, separate).view());
+NumberText coordinate_text(float value, bool exact, bool separate) {
+    if (!exact) return real_text(value, 12, 2);
+    return placed_text(value, 12, 2, -1.0, separate);
 }
+
+// A short text copied as one block of 16, 32 or 64 bytes, a few vector moves: on the 32-bit
+// target a call to memmove for each text of a line costs more than the text. The block lies
+// within the text's storage, and the destination has room for it.
+char* put_short(const NumberText& text, char* to) {
+    const std::size_t length = text.length;
+    static_assert(sizeof text.chars == 64);
+    if (length <= 16) {
+        std::memcpy(to, text.chars.data(), 16);
+    } else if (length <= 32) {
+        std::memcpy(to, text.chars.data(), 32);
+    } else {
+        std::memcpy(to, text.chars.data(), 64);
+    }
+    return to + length;
+}
+
+// Room after a row's text for the last block put_short writes.
+constexpr std::size_t block_room = 64;
 
 template <class T>
 void put_scalar(std::vector<std::byte>& bytes, std::size_t at, T value, bool big_endian) {
@@ -41,7 +60,7 @@ std::array<char, 3> encode_level(int32_t level) {
 }
 
 RowEncoder::RowEncoder(const EncoderSettings& settings, platform::BufferedWriter& out)
-    : settings_(settings), out_(out), null_text_(real_text(settings.z_null, 14, 6).view()) {
+    : settings_(settings), out_(out), null_text_(real_text(settings.z_null, 14, 6)) {
     if (settings_.format != OutputFormat::xyz) return;
     const OutputGeometry& w = settings_.window;
     const auto nx = static_cast<std::size_t>(std::max(w.nx, 0));
@@ -58,7 +77,7 @@ RowEncoder::RowEncoder(const EncoderSettings& settings, platform::BufferedWriter
     x_texts_.reserve(nx);
     for (const float x : xs) {
         x_texts_.push_back(coordinate_text(x, exact_x, false));
-        widest_x_text_ = std::max(widest_x_text_, x_texts_.back().size());
+        widest_x_text_ = std::max(widest_x_text_, x_texts_.back().length);
     }
 }
 
@@ -99,12 +118,12 @@ void RowEncoder::write(std::span<const float> row, float y, int32_t number) {
 void RowEncoder::write_text_values(std::span<const float> row) {
     // The row's lines are assembled whole and handed over at once.
     const std::size_t lines = (row.size() + values_per_line - 1) / values_per_line;
-    text_.resize(row.size() * reading::real_text_capacity + 2 * lines);
+    text_.resize(row.size() * reading::real_text_capacity + 2 * lines + block_room);
     char* at = text_.data();
     std::size_t in_line = 0;
     for (const float v : row) {
         if (is_null(v)) {
-            at = std::copy(null_text_.begin(), null_text_.end(), at);
+            at = put_short(null_text_, at);
         } else {
             at += reading::format_real(v, 14, 6,
                                        std::span<char, reading::real_text_capacity>(at, reading::real_text_capacity));
@@ -152,18 +171,18 @@ void RowEncoder::write_encoded(std::span<const float> row, int32_t number) {
 }
 
 void RowEncoder::write_points(std::span<const float> row, float y) {
-    const std::string y_text = coordinate_text(y, exact_y_, true);
+    const NumberText y_text = coordinate_text(y, exact_y_, true);
     // The row's lines are assembled whole and handed over at once.
-    text_.resize(row.size() * (widest_x_text_ + y_text.size() + reading::real_text_capacity + 2));
+    text_.resize(row.size() * (widest_x_text_ + y_text.length + reading::real_text_capacity + 2) + block_room);
     char* at = text_.data();
     for (std::size_t i = 0; i < row.size(); ++i) {
         const float v = row[i];
         const bool null = is_null(v);
         if (null && settings_.clip_null) continue;
-        at = std::copy(x_texts_[i].begin(), x_texts_[i].end(), at);
-        at = std::copy(y_text.begin(), y_text.end(), at);
+        at = put_short(x_texts_[i], at);
+        at = put_short(y_text, at);
         if (null) {
-            at = std::copy(null_text_.begin(), null_text_.end(), at);
+            at = put_short(null_text_, at);
         } else {
             at += reading::format_real(v, 14, 6,
                                        std::span<char, reading::real_text_capacity>(at, reading::real_text_capacity));

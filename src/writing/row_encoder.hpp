@@ -8,6 +8,7 @@
 
 #include "platform/file.hpp"
 #include "writing/header_writer.hpp"
+#include "writing/number_text.hpp"
 
 namespace zoradid::writing {
 
@@ -44,8 +45,8 @@ private:
     EncoderSettings settings_;
     platform::BufferedWriter& out_;
     int64_t valid_ = 0;
-    std::string null_text_;             // (14, 6) text of the null value
-    std::vector<std::string> x_texts_;  // XYZ: text of each column's x, made once
+    NumberText null_text_;             // (14, 6) text of the null value
+    std::vector<NumberText> x_texts_;  // XYZ: text of each column's x, made once
     std::size_t widest_x_text_ = 0;     // XYZ: the longest of them
     bool exact_y_ = false;              // XYZ: y written exactly (the fixed form would misplace rows)
     std::vector<std::byte> bytes_;      // one encoded binary row
