@@ -32,32 +32,55 @@ struct PlainDecimal {
     std::size_t fraction = 0;  // how many of them follow the point
     bool negative = false;
 
+    // Below 2^31 the digits convert from 32 bits, which the 32-bit target does inline.
+    double whole() const {
+        return digits < (uint64_t{1} << 31) ? static_cast<double>(static_cast<int32_t>(digits))
+                                            : static_cast<double>(digits);
+    }
     double value() const {
-        const double magnitude = static_cast<double>(digits) / exact_powers[fraction];
+        const double magnitude = whole() / exact_powers[fraction];
         return negative ? -magnitude : magnitude;
     }
 };
 
+const char* skip_digits(const char* q, const char* limit) {
+    while (q < limit && is_digit(*q)) ++q;
+    return q;
+}
+
+// The digits of [begin, end) appended to `value`.
+template <class Integer>
+Integer with_digits(Integer value, const char* begin, const char* end) {
+    for (const char* q = begin; q < end; ++q) value = value * 10 + static_cast<Integer>(*q - '0');
+    return value;
+}
+
 // Scans a plain decimal that starts at p (before limit): where it ends, or nullptr when none
-// starts there.
+// starts there. Nine digits or fewer are gathered in 32 bits: on the 32-bit target a 64-bit
+// product per digit is a longer sequence, and nearly every number of a grid has fewer.
 inline const char* scan_plain_decimal(const char* p, const char* limit, PlainDecimal& d) {
     const char* q = p;
     d.negative = q < limit && *q == '-';
     if (d.negative) ++q;
-    d.digits = 0;
     const char* const integer_start = q;
-    while (q < limit && is_digit(*q)) d.digits = d.digits * 10 + static_cast<uint64_t>(*q++ - '0');
-    const auto integer_count = static_cast<std::size_t>(q - integer_start);
-    if (integer_count == 0) return nullptr;
-    d.fraction = 0;
-    if (q < limit && *q == '.') {
-        const char* const fraction_start = ++q;
-        while (q < limit && is_digit(*q)) d.digits = d.digits * 10 + static_cast<uint64_t>(*q++ - '0');
-        d.fraction = static_cast<std::size_t>(q - fraction_start);
-        if (d.fraction == 0) return nullptr;
+    const char* const integer_end = skip_digits(q, limit);
+    if (integer_end == integer_start) return nullptr;
+    const char* fraction_start = integer_end;
+    const char* fraction_end = integer_end;
+    if (integer_end < limit && *integer_end == '.') {
+        fraction_start = integer_end + 1;
+        fraction_end = skip_digits(fraction_start, limit);
+        if (fraction_end == fraction_start) return nullptr;
     }
-    if (integer_count + d.fraction > 15) return nullptr;
-    return q;
+    d.fraction = static_cast<std::size_t>(fraction_end - fraction_start);
+    const auto count = static_cast<std::size_t>(integer_end - integer_start) + d.fraction;
+    if (count > 15) return nullptr;
+    if (count <= 9) {
+        d.digits = with_digits(with_digits(uint32_t{0}, integer_start, integer_end), fraction_start, fraction_end);
+    } else {
+        d.digits = with_digits(with_digits(uint64_t{0}, integer_start, integer_end), fraction_start, fraction_end);
+    }
+    return fraction_end;
 }
 
 // Whether a plain decimal that ended at q is a whole token held in the buffer.
@@ -194,9 +217,9 @@ NumberStream::Outcome NumberStream::read_numbers(std::span<float> values) {
             if (d.digits < (uint64_t{1} << 24) && d.fraction <= 10) {
                 // Both operands are exact floats: a single-precision division rounds as the
                 // double one followed by rounding to single precision would.
-                v = static_cast<float>(d.digits) / exact_float_powers[d.fraction];
+                v = static_cast<float>(static_cast<int32_t>(d.digits)) / exact_float_powers[d.fraction];
             } else {
-                v = to_single(static_cast<double>(d.digits) / exact_powers[d.fraction]);
+                v = to_single(d.whole() / exact_powers[d.fraction]);
             }
             values[i] = d.negative ? -v : v;
             line_start_ = false;
