@@ -1,8 +1,10 @@
 #include "writing/row_generator.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
+#include <span>
 
 #include "primitives/palette.hpp"
 #include "reading/rows/row_access.hpp"
@@ -20,6 +22,36 @@ double snapped(double quotient, double tolerance) {
 }
 
 bool usable_spacing(float spacing) { return std::isfinite(spacing) && spacing != 0.0f; }
+
+// Cells without a value take the grid's value plus `offset` where the grid has one. The choice
+// is a bit mask rather than a branch, so that the loop runs in vector registers.
+void take_values(std::span<const float> input, float offset, std::span<float> values, std::span<int32_t> states) {
+    for (std::size_t c = 0; c < input.size(); ++c) {
+        const float v = input[c];
+        const int32_t state = states[c];
+        const int32_t take = (v > null_threshold ? -1 : 0) & (state == -1 ? -1 : 0);
+        const auto taken = std::bit_cast<int32_t>(v + offset);
+        const auto kept = std::bit_cast<int32_t>(values[c]);
+        values[c] = std::bit_cast<float>((taken & take) | (kept & ~take));
+        states[c] = state & ~take;
+    }
+}
+
+// A draped grid over cells that have a value: its value plus `offset` as the drape where it
+// has one; where it has none, the cell loses its value.
+void drape_over(std::span<const float> input, float offset, std::span<float> values, std::span<float> drape,
+                std::span<int32_t> states, float z_null) {
+    for (std::size_t c = 0; c < input.size(); ++c) {
+        if (states[c] != 0) continue;
+        const float v = input[c];
+        if (v > null_threshold) {
+            drape[c] = v + offset;
+        } else {
+            values[c] = z_null;
+            states[c] = -1;
+        }
+    }
+}
 
 }  // namespace
 
@@ -108,25 +140,19 @@ void RowGenerator::values(float y, OutputRow& row) {
         int32_t status = 0;
         reading::GRDRDL(slot.grid, slot.descriptor.ints, line, input_, status);
         require(status == 0);
-        const float offset = slot.base_offset;
         const bool drapes = drape_style && static_cast<int32_t>(k) + 1 != setup_.first_grid;
-        for (int64_t K = cells.first; K < cells.last; ++K) {
-            const float v = input_[static_cast<std::size_t>(K + cells.column_offset)];
-            const bool present = v > null_threshold;
-            const auto c = static_cast<std::size_t>(K);
-            if (!drapes) {
-                if (row.cells[c] == -1 && present) {
-                    row.values[c] = v + offset;
-                    row.cells[c] = 0;
-                }
-            } else if (row.cells[c] == 0) {
-                if (present) {
-                    row.drape[c] = v + offset;
-                } else {
-                    row.values[c] = setup_.z_null;
-                    row.cells[c] = -1;
-                }
-            }
+        if (cells.last <= cells.first) return;
+        const auto first = static_cast<std::size_t>(cells.first);
+        const auto count = static_cast<std::size_t>(cells.last - cells.first);
+        const auto input = std::span<const float>(input_).subspan(
+            static_cast<std::size_t>(cells.first + cells.column_offset), count);
+        const auto values = std::span(row.values).subspan(first, count);
+        const auto states = std::span(row.cells).subspan(first, count);
+        if (drapes) {
+            drape_over(input, slot.base_offset, values, std::span(row.drape).subspan(first, count), states,
+                       setup_.z_null);
+        } else {
+            take_values(input, slot.base_offset, values, states);
         }
     });
 }
