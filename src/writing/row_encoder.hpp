@@ -47,10 +47,10 @@ private:
     int64_t valid_ = 0;
     NumberText null_text_;             // (14, 6) text of the null value
     std::vector<NumberText> x_texts_;  // XYZ: text of each column's x, made once
-    std::size_t widest_x_text_ = 0;     // XYZ: the longest of them
-    bool exact_y_ = false;              // XYZ: y written exactly (the fixed form would misplace rows)
-    std::vector<std::byte> bytes_;      // one encoded binary row
-    std::vector<char> text_;            // one row of text lines
+    std::size_t widest_x_text_ = 0;    // XYZ: the longest of them
+    bool exact_y_ = false;             // XYZ: y written exactly (the fixed form would misplace rows)
+    std::vector<std::byte> bytes_;     // one encoded binary row
+    std::vector<char> text_;           // one row of text lines
 };
 
 }  // namespace zoradid::writing

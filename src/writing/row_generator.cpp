@@ -144,8 +144,8 @@ void RowGenerator::values(float y, OutputRow& row) {
         if (cells.last <= cells.first) return;
         const auto first = static_cast<std::size_t>(cells.first);
         const auto count = static_cast<std::size_t>(cells.last - cells.first);
-        const auto input = std::span<const float>(input_).subspan(
-            static_cast<std::size_t>(cells.first + cells.column_offset), count);
+        const auto input =
+            std::span<const float>(input_).subspan(static_cast<std::size_t>(cells.first + cells.column_offset), count);
         const auto values = std::span(row.values).subspan(first, count);
         const auto states = std::span(row.cells).subspan(first, count);
         if (drapes) {
