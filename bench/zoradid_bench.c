@@ -69,12 +69,18 @@ static void* load(const char* path, size_t* bytes) {
     return data;
 }
 
+/* A copy of a file by the system's own copy where it has one, as shutil.copyfile makes it on
+ * the Python side; reading it whole into memory first would time the host's allocator. */
 static void copy_file(const char* from, const char* to) {
+#if defined(_WIN32)
+    if (!CopyFileA(from, to, FALSE)) fail(to, (long)GetLastError());
+#else
     size_t size = 0;
     void* data = load(from, &size);
     FILE* out = fopen(to, "wb");
     if (out == NULL || fwrite(data, 1, size, out) != size || fclose(out) != 0) fail(to, 0);
     free(data);
+#endif
 }
 
 /* `folder` joined with a leaf name, into a static buffer of each slot. */

@@ -47,11 +47,6 @@ PolygonTable::PolygonTable(int32_t NCORN, std::span<const double> POLCOF) {
     complement_ = NCORN < 0;
 }
 
-PolygonEdge PolygonTable::edge(int32_t k) const {
-    const double* column = table_ + static_cast<std::ptrdiff_t>(k) * polygon_rows;
-    return {column[0], column[1], column[2], column[3], column[4]};
-}
-
 PolygonBox PolygonTable::box() const {
     const double* column = table_ + static_cast<std::ptrdiff_t>(edges_) * polygon_rows;
     return {column[0], column[1], column[2], column[3]};

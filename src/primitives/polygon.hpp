@@ -2,6 +2,7 @@
 // precision of the vertices and points (float and double); the table is double in both.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -35,7 +36,12 @@ public:
     int32_t edge_count() const { return edges_; }    // |NCORN|
     bool complement() const { return complement_; }  // NCORN < 0
     bool empty() const { return edges_ == 0; }
-    PolygonEdge edge(int32_t k) const;  // k = 0 .. edge_count() - 1
+    // k = 0 .. edge_count() - 1; inline, since the point tests and the row masks ask for
+    // every edge at every point or row.
+    PolygonEdge edge(int32_t k) const {
+        const double* column = table_ + static_cast<std::ptrdiff_t>(k) * polygon_rows;
+        return {column[0], column[1], column[2], column[3], column[4]};
+    }
     PolygonBox box() const;
 
 private:

@@ -57,18 +57,18 @@ public:
         }
 
         // Winding counts: at t, or just above it when a level edge makes the count odd there.
-        int64_t counted = count_crossings(tt);
+        int32_t counted = count_crossings(tt);
         if (counted % 2 != 0) counted = count_crossings(tt + eps_);
 
+        // A node off the band is inside when its winding 2 positive - counted is even and not
+        // zero: even exactly when `counted` is, and zero where positive is half of it.
+        const bool even = counted % 2 == 0;
+        const int32_t half = counted / 2;
         int32_t on = 0, positive = 0;
         for (std::size_t i = 0; i < n; ++i) {
             on += on_[i];
             positive += positive_[i];
-            bool in = false;
-            if (i >= box_run.first && i < box_run.last) {
-                const int64_t d = 2 * int64_t{positive} - counted;
-                in = on > 0 || (d != 0 && d % 2 == 0);
-            }
+            const bool in = i >= box_run.first && i < box_run.last && (on > 0 || (even && positive != half));
             inside[i] = static_cast<uint8_t>(in) ^ complement;
         }
     }
@@ -104,9 +104,9 @@ private:
 
     // Counts the regular edges whose half-open y-range holds `height`, and for each node how
     // many of them lie more than eps to its left (a positive distance).
-    int64_t count_crossings(double height) {
+    int32_t count_crossings(double height) {
         std::fill(positive_.begin(), positive_.end(), 0);
-        int64_t counted = 0;
+        int32_t counted = 0;
         for (int32_t k = 0; k < polygon_.edge_count(); ++k) {
             const primitives::PolygonEdge e = polygon_.edge(k);
             if (e.flattened() || !(e.low <= height && height < e.high)) continue;
