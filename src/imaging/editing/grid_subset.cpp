@@ -4,10 +4,12 @@
 #include <cmath>
 #include <vector>
 
+#include "imaging/analysis/near_values.hpp"
 #include "imaging/points/node_rows.hpp"
 #include "imaging/points/point_values.hpp"
 #include "imaging/points/quadratic_points.hpp"
 #include "imaging/rows/grid_rows.hpp"
+#include "imaging/rows/record_band.hpp"
 #include "platform/file.hpp"
 #include "reading/native_grid.hpp"
 #include "zoradid32/conversions.hpp"
@@ -112,13 +114,14 @@ Subset settle_window(const GridRows& input, const GridIntegers& igr, const GridR
     return s;
 }
 
-// Count and extremes of the values written; a value within 0.1 of the grid's null value is null.
+// Count and extremes of the values written; a value within 0.1 of the grid's null value is
+// null, and so is NaN.
 class WrittenExtremes {
 public:
-    explicit WrittenExtremes(float null) : null_(null) {}
+    explicit WrittenExtremes(float null) : null_(null, 0.1) {}
     void add(std::span<const float> values) {
         for (const float v : values) {
-            if (!(std::fabs(static_cast<double>(v) - null_) > 0.1)) continue;
+            if (!null_.outside(v)) continue;
             ++count_;
             minimum_ = std::min(minimum_, v);
             maximum_ = std::max(maximum_, v);
@@ -133,7 +136,7 @@ public:
     }
 
 private:
-    double null_;
+    NearValues null_;
     int64_t count_ = 0;
     float minimum_ = 1.0e30f;
     float maximum_ = -1.0e30f;
@@ -171,6 +174,18 @@ void copy_window(const GridRows& input, const Subset& s, int32_t orientation, co
         extremes.add(window);
     }
     extremes.finish(writer);
+}
+
+// One output row of a resampled grid: the points of the column lattice on the row `row`.
+void resampled_row(QuadraticPoints<CachedFileRows>& points, std::span<const QuadraticAxis> columns,
+                   const QuadraticAxis& row, std::span<float> values) {
+    if (!row.inside) {
+        std::fill(values.begin(), values.end(), null_value);
+        return;
+    }
+    const auto rows_at = points.rows_at(row);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        values[i] = columns[i].inside ? points.value_at(columns[i], row, rows_at) : null_value;
 }
 
 }  // namespace
@@ -212,20 +227,23 @@ void GRDRESAMP(std::string_view input, const GridIntegers& igr, const GridReals<
     for (int64_t i = 0; i < nx; ++i)
         columns[static_cast<std::size_t>(i)] = points.axis_x(
             static_cast<float>(static_cast<double>(s.x0) + static_cast<double>(i) * static_cast<double>(cell_x)));
-    std::vector<float> values(buffer_length<float>(nx));
-    for (int64_t p = 0; p < ny; ++p) {
-        const int64_t from_south = s.north_first ? ny - 1 - p : p;
-        const QuadraticAxis row = points.axis_y(static_cast<float>(
-            static_cast<double>(s.y0) + static_cast<double>(from_south) * static_cast<double>(cell_y)));
-        if (!row.inside) {
-            std::fill(values.begin(), values.end(), null_value);
-        } else {
-            const auto rows_at = points.rows_at(row);
-            for (std::size_t i = 0; i < values.size(); ++i)
-                values[i] = columns[i].inside ? points.value_at(columns[i], row, rows_at) : null_value;
+    // The rows are formed a band at a time, and each band is written with one call.
+    const auto row_bytes = static_cast<int64_t>(sizeof(float)) * nx;
+    const int64_t band_rows = std::clamp<int64_t>(static_cast<int64_t>(record_band_bytes) / row_bytes, 1, ny);
+    std::vector<float> band(buffer_length<float>(band_rows * nx));
+    for (int64_t first = 0; first < ny; first += band_rows) {
+        const int64_t count = std::min(band_rows, ny - first);
+        for (int64_t k = 0; k < count; ++k) {
+            const int64_t p = first + k;
+            const int64_t from_south = s.north_first ? ny - 1 - p : p;
+            const QuadraticAxis row = points.axis_y(static_cast<float>(
+                static_cast<double>(s.y0) + static_cast<double>(from_south) * static_cast<double>(cell_y)));
+            resampled_row(points, columns, row,
+                          std::span<float>(band).subspan(static_cast<std::size_t>(k * nx), columns.size()));
         }
-        writer.write_row(static_cast<int32_t>(p) + 1, values);
-        extremes.add(values);
+        const auto written = std::span<const float>(band).first(static_cast<std::size_t>(count * nx));
+        writer.write_rows(static_cast<int32_t>(first) + 1, written);
+        extremes.add(written);
     }
     extremes.finish(writer);
 }
