@@ -47,39 +47,6 @@ Exit exit_of(int edge, const CellCorners& c) {
 
 }  // namespace
 
-float crossing_fraction(float x0, float x1, float x2, float x3, float level, float tolerance) {
-    const double v0 = x0, v1 = x1, v2 = x2, v3 = x3, conv = level;
-    const double d01 = v1 - conv, d10 = v1 - v0, d11 = v2 - v1, d12 = v3 - v2;
-    const double d20 = (d11 - d10) / 2, d21 = (d12 - d11) / 2, p1 = (d10 + d11) / 2;
-    const double d30 = d21 - d20;
-    auto f = [&](double t) { return (((t - 1) * d30 + d20) * t + p1) * t + d01; };
-    double a = 0, b = 1, fa = v1 - conv, fb = v2 - conv;
-    if (std::fabs(fa) <= tolerance) return 0.0f;
-    if (std::fabs(fb) <= tolerance) return 1.0f;
-    for (int step = 0; step < 5; ++step) {
-        const double cc = (a + b) / 2, fc = f(cc);
-        if (fc == 0) return static_cast<float>(cc);
-        if ((fc > 0) == (fa > 0)) {
-            a = cc;
-            fa = fc;
-        } else {
-            b = cc;
-            fb = fc;
-        }
-    }
-    return static_cast<float>((a * fb - b * fa) / (fb - fa));
-}
-
-float ZGRAD(const CellCorners& cell, int ix, int iy, double x0, double y0, double x1, double y1, double per_map_unit) {
-    const double tl = cell.top_left, tr = cell.top_right, bl = cell.bottom_left, br = cell.bottom_right;
-    const double twist = br + tl - tr - bl;
-    const double gx = (tr - tl) + twist * (y0 + y1 - 2.0 * iy) / 2;
-    const double gy = (bl - tl) + twist * (x0 + x1 - 2.0 * ix) / 2;
-    const double dx = x1 - x0, dy = y1 - y0;
-    const auto g = static_cast<float>(std::fabs(dy * gx - dx * gy) / std::sqrt(dx * dx + dy * dy));
-    return static_cast<float>(g * per_map_unit);
-}
-
 float LevelSweep::place_vertical(int32_t node, int32_t iy) const {
     const float c = crossing_fraction(window_.at(1, node), window_.at(2, node), window_.at(3, node),
                                       window_.at(4, node), 0.0f, window_.tolerance());
