@@ -23,11 +23,13 @@ struct BlockModel {
     std::span<const float> TOPO;                     // (MX+1) x (MY+1), x fastest
     int32_t MXMIN = 0, MXMAX = 0, MYMIN = 0, MYMAX = 0, MZMIN = 0, MZMAX = 0;
 
-    float sus(int32_t i, int32_t j, int32_t k) const {
-        return SUS[static_cast<std::size_t>(i - 1) +
-                   static_cast<std::size_t>(MX) * (static_cast<std::size_t>(j - 1) +
-                                                   static_cast<std::size_t>(MY) * static_cast<std::size_t>(k - 1))];
+    // The position of cell (i, j, k) in SUS.
+    std::size_t cell(int32_t i, int32_t j, int32_t k) const {
+        return static_cast<std::size_t>(i - 1) +
+               static_cast<std::size_t>(MX) *
+                   (static_cast<std::size_t>(j - 1) + static_cast<std::size_t>(MY) * static_cast<std::size_t>(k - 1));
     }
+    float sus(int32_t i, int32_t j, int32_t k) const { return SUS[cell(i, j, k)]; }
     float topo(int32_t i, int32_t j) const {
         return TOPO[static_cast<std::size_t>(i - 1) +
                     (static_cast<std::size_t>(MX) + 1) * static_cast<std::size_t>(j - 1)];

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "models/interval_lookup.hpp"
 
@@ -94,31 +95,47 @@ CubicAxis cubic_axis(int32_t cells, double coordinate, std::span<const double> n
     return {mid, cell, static_cast<float>((coordinate - from) / width)};
 }
 
-// Fills and transforms the 16 rows of a stencil.
-void fill_block(const BlockModel& m, int32_t i0, int32_t j0, int32_t k0, float centre, bool logarithmic,
-                std::array<float, 64>& block) {
+// Fills the 16 rows of a stencil around the containing cell `centre` (a position in SUS).
+// Each value is taken from the cell it is filled from; with `logarithms` it is that cell's
+// logarithm.
+void fill_block(const BlockModel& m, int32_t i0, int32_t j0, int32_t k0, std::size_t centre,
+                CellLogarithms* logarithms, std::array<float, 64>& block) {
     std::array<int32_t, 4> is{}, js{}, ks{};
     for (int32_t o = 0; o < 4; ++o) {
         is[o] = clamp_index(i0 + o - 1, m.MX);
         js[o] = clamp_index(j0 + o - 1, m.MY);
         ks[o] = clamp_index(k0 + 2 - o, m.MZ);  // offsets r = -1..2 are the cells from the bottom up
     }
-    for (int32_t q = 0; q < 4; ++q) {
-        for (int32_t r = 0; r < 4; ++r) {
-            float* c = &block[4 * (4 * static_cast<std::size_t>(q) + static_cast<std::size_t>(r))];
-            for (int32_t p = 0; p < 4; ++p) c[p] = m.sus(is[p], js[q], ks[r]);
+    const auto empty = [&](std::size_t cell) { return m.SUS[cell] < null_threshold; };
+    for (std::size_t q = 0; q < 4; ++q) {
+        for (std::size_t r = 0; r < 4; ++r) {
+            std::array<std::size_t, 4> from{};
+            for (std::size_t p = 0; p < 4; ++p) from[p] = m.cell(is[p], js[q], ks[r]);
             // Empty neighbours take the value next to them, towards the stencil's centre.
-            if (c[1] < null_threshold) c[1] = centre;
-            if (c[2] < null_threshold) c[2] = c[1];
-            if (c[0] < null_threshold) c[0] = c[1];
-            if (c[3] < null_threshold) c[3] = c[2];
-            if (logarithmic)
-                for (int32_t p = 0; p < 4; ++p) c[p] = ln_or_floor(c[p]);
+            if (empty(from[1])) from[1] = centre;
+            if (empty(from[2])) from[2] = from[1];
+            if (empty(from[0])) from[0] = from[1];
+            if (empty(from[3])) from[3] = from[2];
+            float* c = &block[4 * (4 * q + r)];
+            for (std::size_t p = 0; p < 4; ++p)
+                c[p] = logarithms != nullptr ? logarithms->of(m.SUS, from[p]) : m.SUS[from[p]];
         }
     }
 }
 
 }  // namespace
+
+float CellLogarithms::taken(std::span<const float> SUS, std::size_t cell) {
+    if (entries_.empty()) {
+        // Up to 2^16 slots, fewer for a model of fewer cells.
+        const int32_t bits = std::clamp(static_cast<int32_t>(std::bit_width(SUS.size())), 6, 16);
+        entries_.assign(std::size_t{1} << bits, Entry{SIZE_MAX, 0.0f});
+        shift_ = 32 - bits;
+    }
+    Entry& entry = entries_[slot(cell)];
+    entry = {cell, ln_or_floor(SUS[cell])};
+    return entry.value;
+}
 
 float trilinear_value(const BlockModel& m, int32_t IMETH, int32_t ICLIP, const ModelPoint& point, CellIndices& cell,
                       CellSearch& search) {
@@ -225,6 +242,10 @@ float trilinear_value(const BlockModel& m, int32_t IMETH, int32_t ICLIP, const M
 
 float tricubic_value(const BlockModel& m, int32_t IMETH, int32_t ICLIP, const ModelPoint& point, CellIndices& cell,
                      CellSearch& search, TricubicBlock* block) {
+    if (block == nullptr) {
+        TricubicBlock single;  // a point of its own: its stencil is not kept
+        return tricubic_value(m, IMETH, ICLIP, point, cell, search, &single);
+    }
     constexpr double tolerance = static_cast<double>(0.001f);
     if (ICLIP > 0 && clipped(m, point, tolerance)) return null_value;
 
@@ -240,10 +261,10 @@ float tricubic_value(const BlockModel& m, int32_t IMETH, int32_t ICLIP, const Mo
 
     const bool logarithmic = IMETH != cell_method::linear;
     const std::array<int32_t, 6> key{ax.mid, ay.mid, az.mid, ax.cell, ay.cell, az.cell};
-    TricubicBlock local;
-    TricubicBlock& b = block != nullptr ? *block : local;
+    TricubicBlock& b = *block;
     if (!b.valid || b.logarithmic != logarithmic || b.key != key) {
-        fill_block(m, ax.mid, ay.mid, az.mid, own, logarithmic, b.C);
+        fill_block(m, ax.mid, ay.mid, az.mid, m.cell(ax.cell, ay.cell, az.cell), logarithmic ? &b.logarithms : nullptr,
+                   b.C);
         b.valid = true;
         b.logarithmic = logarithmic;
         b.key = key;

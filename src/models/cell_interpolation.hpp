@@ -3,7 +3,10 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <span>
+#include <vector>
 
 #include "models/block_model.hpp"
 #include "primitives/interval_search.hpp"
@@ -40,6 +43,32 @@ struct ModelPoint {
     double X = 0, Y = 0, Z = 0;
 };
 
+// The natural logarithms of cell values taken so far, by position in SUS: a direct-mapped
+// table, made on first use. Nearby stencils share most of their cells, so a section takes
+// the logarithm of each cell about once rather than once per stencil it lies in.
+class CellLogarithms {
+public:
+    float of(std::span<const float> SUS, std::size_t cell) {
+        if (!entries_.empty()) {
+            const Entry& entry = entries_[slot(cell)];
+            if (entry.cell == cell) return entry.value;
+        }
+        return taken(SUS, cell);
+    }
+
+private:
+    struct Entry {
+        std::size_t cell;
+        float value;
+    };
+    // Fibonacci hashing: the top bits of the scrambled position.
+    std::size_t slot(std::size_t cell) const { return (static_cast<uint32_t>(cell) * 0x9E3779B1u) >> shift_; }
+    float taken(std::span<const float> SUS, std::size_t cell);  // takes the logarithm and keeps it
+
+    std::vector<Entry> entries_;
+    int32_t shift_ = 0;
+};
+
 // The 4 x 4 x 4 values of one tricubic stencil after filling and transforming, kept while
 // successive points share the stencil and the containing cell.
 struct TricubicBlock {
@@ -47,6 +76,7 @@ struct TricubicBlock {
     bool logarithmic = false;
     std::array<int32_t, 6> key{};  // i0, j0, k0 and the containing cell
     std::array<float, 64> C{};     // row (q, r) at 4 (4 (q + 1) + r + 1), offsets p along it
+    CellLogarithms logarithms;     // of the model the stencils come from
 };
 
 // BILINEAR_CELL_INTERPOLATION: the model at the point, or the null value. `ICLIP` above 0
