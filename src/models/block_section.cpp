@@ -6,7 +6,9 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "models/cell_interpolation.hpp"
 #include "models/interval_lookup.hpp"
@@ -169,20 +171,14 @@ private:
     // no length has no line in the table, so no distance from it is taken.
     void mesh_fractions(double x, double y, int32_t i, int32_t j) {
         const TrapezoidMesh& t = *mesh_;
-        if (edges_.i != i || edges_.j != j) {
-            edges_ = {i,
-                      j,
-                      std::hypot(t.node(i + 1, j, 1) - t.node(i, j, 1), t.node(i + 1, j, 2) - t.node(i, j, 2)),
-                      std::hypot(t.node(i, j + 1, 1) - t.node(i, j, 1), t.node(i, j + 1, 2) - t.node(i, j, 2)),
-                      {t.has_line(i, j, 1), t.has_line(i, j, 2)}};
-        }
+        const EdgeLengths& edges = edge_lengths(i, j);
         const auto distance = [&](int32_t edge) {
-            if (!edges_.lines[static_cast<std::size_t>(edge - 1)]) return 0.0f;
+            if (!edges.lines[static_cast<std::size_t>(edge - 1)]) return 0.0f;
             return static_cast<float>(x * t.line(i, j, edge, 1) + y * t.line(i, j, edge, 2) + t.line(i, j, edge, 3));
         };
         const float L1 = distance(1);
         const float L2 = distance(2);
-        const double bottom = edges_.bottom, left = edges_.left;
+        const double bottom = edges.bottom, left = edges.left;
         dx_ = bottom > 0.0 ? static_cast<float>(static_cast<double>(L2) / bottom) : 0.0f;
         dy_ = left > 0.0 ? static_cast<float>(-static_cast<double>(L1) / left) : 0.0f;
     }
@@ -251,13 +247,30 @@ private:
     int32_t ixpos_, iypos_;
     int32_t izloc_ = -1;
     float dx_ = 0.0f, dy_ = 0.0f;
-    // The lengths of the bottom and left edges of the mesh cell met last, and whether they have
-    // lines (the mesh does not change within a call).
+    // The lengths of the bottom and left edges of a mesh cell, and whether they have lines.
     struct EdgeLengths {
-        int32_t i = 0, j = 0;
+        int32_t i = 0, j = 0;  // the cell; 0 for none
         double bottom = 0, left = 0;
         std::array<bool, 2> lines{};  // whether the bottom and the left edge have lines in the table
-    } edges_;
+    };
+    // Those of the cells met so far, in a direct-mapped table made on first use: the mesh does
+    // not change within a call, and the next column of nodes crosses mostly the same cells.
+    const EdgeLengths& edge_lengths(int32_t i, int32_t j) {
+        constexpr int32_t bits = 12;
+        if (edges_.empty()) edges_.resize(std::size_t{1} << bits);
+        const auto position = static_cast<uint32_t>(i) + static_cast<uint32_t>(mesh_->MX + 1) * static_cast<uint32_t>(j);
+        EdgeLengths& e = edges_[(position * 0x9E3779B1u) >> (32 - bits)];  // Fibonacci hashing
+        if (e.i != i || e.j != j) {
+            const TrapezoidMesh& t = *mesh_;
+            e = {i,
+                 j,
+                 std::hypot(t.node(i + 1, j, 1) - t.node(i, j, 1), t.node(i + 1, j, 2) - t.node(i, j, 2)),
+                 std::hypot(t.node(i, j + 1, 1) - t.node(i, j, 1), t.node(i, j + 1, 2) - t.node(i, j, 2)),
+                 {t.has_line(i, j, 1), t.has_line(i, j, 2)}};
+        }
+        return e;
+    }
+    std::vector<EdgeLengths> edges_;
     primitives::SearchHint x_hint_, y_hint_, z_hint_;
     CellSearch interpolation_search_;
     TricubicBlock tricubic_block_;
