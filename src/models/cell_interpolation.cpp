@@ -17,6 +17,14 @@ namespace {
 float log10_or_floor(float v) { return v > 0.0f ? std::log10(v) : -8.0f; }
 float ln_or_floor(float v) { return v > 0.0f ? std::log(v) : -8.0f; }
 
+// Element by element: the array comparison becomes a library call of memcmp.
+template <std::size_t n>
+bool same_key(const std::array<int32_t, n>& a, const std::array<int32_t, n>& b) {
+    for (std::size_t k = 0; k < n; ++k)
+        if (a[k] != b[k]) return false;
+    return true;
+}
+
 inline bool clipped(const BlockModel& model, const ModelPoint& p, double widen) {
     if (!model.padding_fits()) return true;
     return p.X < model.core_west() - widen || p.X > model.core_east() + widen || p.Y < model.core_south() - widen ||
@@ -46,6 +54,115 @@ Pair centre_pair(int32_t n, int32_t cells, double coordinate, std::span<const do
                 static_cast<float>((high - coordinate) / dist)};
     }
     return {n, n + 1, last.dist, last.left, last.right};
+}
+
+// The cell that holds the point, written to `cell` as it is found: a point on the last x or
+// y node or on the top node is outside.
+bool find_containing_cell(const BlockModel& m, const ModelPoint& p, CellIndices& cell, CellSearch& search) {
+    const auto fx = ascending_interval(m.XNODE.first(static_cast<std::size_t>(m.MX) + 1), p.X, search.x);
+    cell.IXPOS = fx.LEFT;
+    if (fx.MFLAG != 0) return false;
+    const auto fy = ascending_interval(m.YNODE.first(static_cast<std::size_t>(m.MY) + 1), p.Y, search.y);
+    cell.IYPOS = fy.LEFT;
+    if (fy.MFLAG != 0) return false;
+    const auto fz = descending_interval(m.ZNODE.first(static_cast<std::size_t>(m.MZ) + 1), p.Z, search.z);
+    cell.IZPOS = fz.LEFT;
+    return fz.MFLAG == 0;
+}
+
+// The centre pairs around a point on the three axes. Above the centre of the top layer the
+// value is held, not extrapolated.
+struct TrilinearFrame {
+    Pair x, y, z;
+    bool upper_half_of_top = false;
+};
+
+TrilinearFrame trilinear_frame(const BlockModel& m, const ModelPoint& p, const CellIndices& containing,
+                               CellSearch& search) {
+    // The lower index n of the two centres around the point on each axis.
+    auto lower_pair = [](int32_t c, int32_t cells, bool below_centre) {
+        if (c <= 1) return int32_t{1};
+        if (c >= cells) return cells - 1;
+        return below_centre ? c - 1 : c;
+    };
+    const int32_t ic = containing.IXPOS, jc = containing.IYPOS, kc = containing.IZPOS;
+    const int32_t i = m.MX < 2 ? 1 : lower_pair(ic, m.MX, p.X < m.xmid(ic));
+    const int32_t j = m.MY < 2 ? 1 : lower_pair(jc, m.MY, p.Y < m.ymid(jc));
+    int32_t k = 1;
+    TrilinearFrame f;
+    if (kc <= 1) {
+        f.upper_half_of_top = p.Z >= m.zmid(1);
+    } else if (m.MZ >= 2) {
+        k = kc >= m.MZ ? m.MZ - 1 : (p.Z > m.zmid(kc) ? kc - 1 : kc);
+    }
+    f.x = centre_pair(i, m.MX, p.X, m.XMIDPT, search.fractions[0]);
+    f.y = centre_pair(j, m.MY, p.Y, m.YMIDPT, search.fractions[1]);
+    f.z = centre_pair(k, m.MZ, p.Z, m.ZMIDPT, search.fractions[2]);
+    return f;
+}
+
+// The eight corners (a, b, c) at bit a + 2 b + 4 c, transformed, and which of them hold values.
+struct Corners {
+    std::array<float, 8> v{};
+    unsigned mask = 0;
+};
+
+Corners corner_values(const BlockModel& m, const TrilinearFrame& f, bool logarithmic) {
+    Corners c;
+    for (unsigned bit = 0; bit < 8; ++bit) {
+        const float value =
+            m.sus((bit & 1u) ? f.x.n1 : f.x.n, (bit & 2u) ? f.y.n1 : f.y.n, (bit & 4u) ? f.z.n1 : f.z.n);
+        if (value > null_threshold) {
+            c.mask |= 1u << bit;
+            c.v[bit] = logarithmic ? log10_or_floor(value) : value;
+        } else {
+            c.v[bit] = value;
+        }
+    }
+    return c;
+}
+
+// All eight corners hold values: x, then y, then z.
+float trilinear_blend(const std::array<float, 8>& v, const TrilinearFrame& f) {
+    const Pair &px = f.x, &py = f.y, &pz = f.z;
+    const float y00 = px.right * v[0] + px.left * v[1];
+    const float y10 = px.right * v[2] + px.left * v[3];
+    const float y01 = px.right * v[4] + px.left * v[5];
+    const float y11 = px.right * v[6] + px.left * v[7];
+    const float z0 = py.right * y00 + py.left * y10;
+    const float z1 = py.right * y01 + py.left * y11;
+    return f.upper_half_of_top ? z0 : pz.right * z0 + pz.left * z1;
+}
+
+// Some corners are empty: a first-order expansion with the mean gradients over the edges whose
+// two corners hold values, from the base corner or, where that is empty, from the centre of
+// the containing cell (one of the corners, and one that holds a value).
+float gradient_expansion(const Corners& c, const TrilinearFrame& f, const CellIndices& containing) {
+    const Pair &px = f.x, &py = f.y, &pz = f.z;
+    auto gradient = [&](unsigned step, float dist) {
+        float sum = 0.0f;
+        int32_t count = 0;
+        for (unsigned first = 0; first < 8; ++first) {
+            if (first & step) continue;
+            const unsigned second = first | step;
+            if ((c.mask >> first & 1u) && (c.mask >> second & 1u)) {
+                sum += (c.v[second] - c.v[first]) / dist;
+                ++count;
+            }
+        }
+        return count > 0 ? sum / static_cast<float>(count) : 0.0f;
+    };
+    const float dx = gradient(1u, px.dist);
+    const float dy = gradient(2u, py.dist);
+    const float dz = gradient(4u, pz.dist);
+    if (c.mask & 1u) return c.v[0] + dx * px.left * px.dist + dy * py.left * py.dist + dz * pz.left * pz.dist;
+    const int32_t ax = px.n1 != px.n && containing.IXPOS == px.n1 ? 1 : 0;
+    const int32_t ay = py.n1 != py.n && containing.IYPOS == py.n1 ? 1 : 0;
+    const int32_t az = pz.n1 != pz.n && containing.IZPOS == pz.n1 ? 1 : 0;
+    const float base =
+        c.v[static_cast<std::size_t>(ax) + 2 * static_cast<std::size_t>(ay) + 4 * static_cast<std::size_t>(az)];
+    return base + dx * (px.left - static_cast<float>(ax)) * px.dist +
+           dy * (py.left - static_cast<float>(ay)) * py.dist + dz * (pz.left - static_cast<float>(az)) * pz.dist;
 }
 
 // Keys' cubic convolution weights (a = -0.75) of the offsets -1, 0, 1, 2 at fraction t.
@@ -139,104 +256,20 @@ float CellLogarithms::taken(std::span<const float> SUS, std::size_t cell) {
 
 float trilinear_value(const BlockModel& m, int32_t IMETH, int32_t ICLIP, const ModelPoint& point, CellIndices& cell,
                       CellSearch& search) {
-    const double X = point.X, Y = point.Y, Z = point.Z;
     if (ICLIP > 0 && clipped(m, point, 0.0)) return null_value;
-
-    // The containing cell: a point on the last x or y node or on the top node is outside.
-    auto fx = ascending_interval(m.XNODE.first(static_cast<std::size_t>(m.MX) + 1), X, search.x);
-    cell.IXPOS = fx.LEFT;
-    if (fx.MFLAG != 0) return null_value;
-    auto fy = ascending_interval(m.YNODE.first(static_cast<std::size_t>(m.MY) + 1), Y, search.y);
-    cell.IYPOS = fy.LEFT;
-    if (fy.MFLAG != 0) return null_value;
-    auto fz = descending_interval(m.ZNODE.first(static_cast<std::size_t>(m.MZ) + 1), Z, search.z);
-    cell.IZPOS = fz.LEFT;
-    if (fz.MFLAG != 0) return null_value;
-    const int32_t ic = cell.IXPOS, jc = cell.IYPOS, kc = cell.IZPOS;
-    const float own = m.sus(ic, jc, kc);
+    if (!find_containing_cell(m, point, cell, search)) return null_value;
+    const CellIndices containing = cell;
+    const float own = m.sus(containing.IXPOS, containing.IYPOS, containing.IZPOS);
     if (own < null_threshold) return null_value;
     if (IMETH == cell_method::cell_value) return own;
 
-    // Centre pairs: the lower index n of the two centres around the point on each axis.
-    auto lower_pair = [](int32_t c, int32_t cells, bool below_centre) {
-        if (c <= 1) return int32_t{1};
-        if (c >= cells) return cells - 1;
-        return below_centre ? c - 1 : c;
-    };
-    const int32_t i = m.MX < 2 ? 1 : lower_pair(ic, m.MX, X < m.xmid(ic));
-    const int32_t j = m.MY < 2 ? 1 : lower_pair(jc, m.MY, Y < m.ymid(jc));
-    int32_t k = 1;
-    bool upper_half_of_top = false;  // the top layer is held there, not extrapolated
-    if (kc <= 1) {
-        upper_half_of_top = Z >= m.zmid(1);
-    } else if (m.MZ >= 2) {
-        k = kc >= m.MZ ? m.MZ - 1 : (Z > m.zmid(kc) ? kc - 1 : kc);
-    }
-    const Pair px = centre_pair(i, m.MX, X, m.XMIDPT, search.fractions[0]);
-    const Pair py = centre_pair(j, m.MY, Y, m.YMIDPT, search.fractions[1]);
-    const Pair pz = centre_pair(k, m.MZ, Z, m.ZMIDPT, search.fractions[2]);
-    cell.IXPOS = i;
-    cell.IYPOS = j;
-    cell.IZPOS = k;
-
-    // Corners (a, b, c) at bit a + 2 b + 4 c.
-    std::array<float, 8> v{};
-    unsigned mask = 0;
+    const TrilinearFrame frame = trilinear_frame(m, point, containing, search);
+    cell = {frame.x.n, frame.y.n, frame.z.n};
     const bool logarithmic = IMETH != cell_method::linear;
-    for (unsigned bit = 0; bit < 8; ++bit) {
-        const float value = m.sus((bit & 1u) ? px.n1 : px.n, (bit & 2u) ? py.n1 : py.n, (bit & 4u) ? pz.n1 : pz.n);
-        if (value > null_threshold) {
-            mask |= 1u << bit;
-            v[bit] = logarithmic ? log10_or_floor(value) : value;
-        } else {
-            v[bit] = value;
-        }
-    }
-
-    float result = 0.0f;
-    if (mask == 0xFFu) {
-        const float y00 = px.right * v[0] + px.left * v[1];
-        const float y10 = px.right * v[2] + px.left * v[3];
-        const float y01 = px.right * v[4] + px.left * v[5];
-        const float y11 = px.right * v[6] + px.left * v[7];
-        const float z0 = py.right * y00 + py.left * y10;
-        const float z1 = py.right * y01 + py.left * y11;
-        result = upper_half_of_top ? z0 : pz.right * z0 + pz.left * z1;
-    } else if (mask == 1u) {
-        result = v[0];
-    } else {
-        // Mean gradients over the edges whose two corners hold values.
-        auto gradient = [&](unsigned step, float dist) {
-            float sum = 0.0f;
-            int32_t count = 0;
-            for (unsigned first = 0; first < 8; ++first) {
-                if (first & step) continue;
-                const unsigned second = first | step;
-                if ((mask >> first & 1u) && (mask >> second & 1u)) {
-                    sum += (v[second] - v[first]) / dist;
-                    ++count;
-                }
-            }
-            return count > 0 ? sum / static_cast<float>(count) : 0.0f;
-        };
-        const float dx = gradient(1u, px.dist);
-        const float dy = gradient(2u, py.dist);
-        const float dz = gradient(4u, pz.dist);
-        if (mask & 1u) {
-            result = v[0] + dx * px.left * px.dist + dy * py.left * py.dist + dz * pz.left * pz.dist;
-        } else {
-            // The base corner is empty: expand from the centre of the containing cell, which
-            // is one of the corners and holds a value.
-            const int32_t ax = px.n1 != px.n && ic == px.n1 ? 1 : 0;
-            const int32_t ay = py.n1 != py.n && jc == py.n1 ? 1 : 0;
-            const int32_t az = pz.n1 != pz.n && kc == pz.n1 ? 1 : 0;
-            const float base =
-                v[static_cast<std::size_t>(ax) + 2 * static_cast<std::size_t>(ay) + 4 * static_cast<std::size_t>(az)];
-            result = base + dx * (px.left - static_cast<float>(ax)) * px.dist +
-                     dy * (py.left - static_cast<float>(ay)) * py.dist +
-                     dz * (pz.left - static_cast<float>(az)) * pz.dist;
-        }
-    }
+    const Corners corners = corner_values(m, frame, logarithmic);
+    const float result = corners.mask == 0xFFu ? trilinear_blend(corners.v, frame)
+                         : corners.mask == 1u  ? corners.v[0]
+                                               : gradient_expansion(corners, frame, containing);
     return logarithmic ? std::pow(10.0f, result) : result;
 }
 
@@ -262,7 +295,7 @@ float tricubic_value(const BlockModel& m, int32_t IMETH, int32_t ICLIP, const Mo
     const bool logarithmic = IMETH != cell_method::linear;
     const std::array<int32_t, 6> key{ax.mid, ay.mid, az.mid, ax.cell, ay.cell, az.cell};
     TricubicBlock& b = *block;
-    if (!b.valid || b.logarithmic != logarithmic || b.key != key) {
+    if (!b.valid || b.logarithmic != logarithmic || !same_key(b.key, key)) {
         fill_block(m, ax.mid, ay.mid, az.mid, m.cell(ax.cell, ay.cell, az.cell), logarithmic ? &b.logarithms : nullptr,
                    b.C);
         b.valid = true;
