@@ -59,7 +59,7 @@ struct BlockModel {
     // Padding counts that are not negative and leave a core (possibly of no width).
     bool padding_fits() const {
         auto fits = [](int32_t low, int32_t high, int32_t cells) {
-            return low >= 0 && high >= 0 && int64_t{low} + high <= cells;
+            return low >= 0 && high >= 0 && high <= cells && low <= cells - high;
         };
         return fits(MXMIN, MXMAX, MX) && fits(MYMIN, MYMAX, MY) && fits(MZMIN, MZMAX, MZ);
     }

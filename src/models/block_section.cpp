@@ -258,7 +258,8 @@ private:
     const EdgeLengths& edge_lengths(int32_t i, int32_t j) {
         constexpr int32_t bits = 12;
         if (edges_.empty()) edges_.resize(std::size_t{1} << bits);
-        const auto position = static_cast<uint32_t>(i) + static_cast<uint32_t>(mesh_->MX + 1) * static_cast<uint32_t>(j);
+        const auto position =
+            static_cast<uint32_t>(i) + static_cast<uint32_t>(mesh_->MX + 1) * static_cast<uint32_t>(j);
         EdgeLengths& e = edges_[(position * 0x9E3779B1u) >> (32 - bits)];  // Fibonacci hashing
         if (e.i != i || e.j != j) {
             const TrapezoidMesh& t = *mesh_;

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "models/interval_lookup.hpp"
+#include "primitives/exponential.hpp"
 
 namespace zoradid::models {
 namespace {
@@ -110,15 +111,12 @@ struct Corners {
 Corners corner_values(const BlockModel& m, const TrilinearFrame& f, bool logarithmic) {
     Corners c;
     for (unsigned bit = 0; bit < 8; ++bit) {
-        const float value =
-            m.sus((bit & 1u) ? f.x.n1 : f.x.n, (bit & 2u) ? f.y.n1 : f.y.n, (bit & 4u) ? f.z.n1 : f.z.n);
-        if (value > null_threshold) {
-            c.mask |= 1u << bit;
-            c.v[bit] = logarithmic ? log10_or_floor(value) : value;
-        } else {
-            c.v[bit] = value;
-        }
+        c.v[bit] = m.sus((bit & 1u) ? f.x.n1 : f.x.n, (bit & 2u) ? f.y.n1 : f.y.n, (bit & 4u) ? f.z.n1 : f.z.n);
+        c.mask |= static_cast<unsigned>(c.v[bit] > null_threshold) << bit;
     }
+    if (logarithmic)
+        for (unsigned bit = 0; bit < 8; ++bit)
+            if (c.mask >> bit & 1u) c.v[bit] = log10_or_floor(c.v[bit]);
     return c;
 }
 
@@ -215,8 +213,8 @@ CubicAxis cubic_axis(int32_t cells, double coordinate, std::span<const double> n
 // Fills the 16 rows of a stencil around the containing cell `centre` (a position in SUS).
 // Each value is taken from the cell it is filled from; with `logarithms` it is that cell's
 // logarithm.
-void fill_block(const BlockModel& m, int32_t i0, int32_t j0, int32_t k0, std::size_t centre,
-                CellLogarithms* logarithms, std::array<float, 64>& block) {
+void fill_block(const BlockModel& m, int32_t i0, int32_t j0, int32_t k0, std::size_t centre, CellLogarithms* logarithms,
+                std::array<float, 64>& block) {
     std::array<int32_t, 4> is{}, js{}, ks{};
     for (int32_t o = 0; o < 4; ++o) {
         is[o] = clamp_index(i0 + o - 1, m.MX);
@@ -318,7 +316,7 @@ float tricubic_value(const BlockModel& m, int32_t IMETH, int32_t ICLIP, const Mo
     }
     const auto value =
         static_cast<float>(wz[0] * along_y[0] + wz[1] * along_y[1] + wz[2] * along_y[2] + wz[3] * along_y[3]);
-    return logarithmic ? std::exp(value) : value;
+    return logarithmic ? primitives::exponential(value) : value;
 }
 
 }  // namespace zoradid::models
