@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "imaging/rows/record_band.hpp"
 #include "platform/file.hpp"
 #include "primitives/polygon.hpp"
 #include "reading/native_grid.hpp"
@@ -123,6 +124,36 @@ private:
     std::vector<int32_t> positive_;  // changes of the positive crossing count
 };
 
+// Sets to `null` the nodes of a row above it whose answer is `masked`; returns whether any
+// changed. Nodes at or below the null value are neither tested nor changed.
+bool mask_row(std::span<float> row, std::span<const uint8_t> inside, float null, bool masked) {
+    bool changed = false;
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        const bool hit = row[i] > null && (inside[i] != 0) == masked;
+        row[i] = hit ? null : row[i];
+        changed |= hit;
+    }
+    return changed;
+}
+
+// Writes back the changed rows of a band that starts at row `first`, a run of neighbours at
+// a time; unchanged rows are not written.
+void write_changed_runs(const platform::File& file, int64_t first, int32_t nx, std::span<const float> rows,
+                        std::span<const uint8_t> changed) {
+    const std::size_t row_length = rows.size() / changed.size();
+    for (std::size_t k = 0; k < changed.size();) {
+        if (changed[k] == 0) {
+            ++k;
+            continue;
+        }
+        std::size_t end = k + 1;
+        while (end < changed.size() && changed[end] != 0) ++end;
+        const auto run = rows.subspan(k * row_length, (end - k) * row_length);
+        file.write_all(reading::native_row_offset(first + static_cast<int64_t>(k), nx), std::as_bytes(run));
+        k = end;
+    }
+}
+
 }  // namespace
 
 void GRDMSK(std::string_view name, const GridIntegers& igr, const GridReals<float>& rgr, int32_t mode,
@@ -141,29 +172,33 @@ void GRDMSK(std::string_view name, const GridIntegers& igr, const GridReals<floa
     const bool mask_when_inside = mode == mask_inside;
     const float null = rgr.file_null;
 
-    const reading::NativeGridReader reader(file.handle(), nx);
-    std::vector<float> row(row_length);
     std::vector<float> xs(row_length);
     for (int32_t i = 0; i < nx; ++i)
         xs[static_cast<std::size_t>(i)] =
             static_cast<float>(static_cast<double>(rgr.x_min) + static_cast<double>(i) * rgr.cell_x);
     RowClassifier shape(polygon.corners, polygon.table, polygon.tolerance, xs);
     std::vector<uint8_t> inside(row_length);
-    for (int32_t r = 1; r <= ny; ++r) {
-        reader.read_row(r, row);
-        const int32_t from_south = igr.orientation == rows_from_south ? r - 1 : ny - r;
-        const auto t =
-            static_cast<float>(static_cast<double>(rgr.y_min) + static_cast<double>(from_south) * rgr.cell_y);
-        shape.classify(t, inside);
-        bool changed = false;
-        for (std::size_t i = 0; i < row.size(); ++i) {
-            if (!(row[i] > null)) continue;  // at or below the null value: neither tested nor changed
-            if ((inside[i] != 0) == mask_when_inside) {
-                row[i] = null;
-                changed = true;
-            }
+
+    // The rows are read a band at a time, and each run of changed rows goes back in one write.
+    const int64_t band_rows =
+        std::clamp<int64_t>(static_cast<int64_t>(record_band_bytes) / (int64_t{4} * nx), 1, std::max(ny, 1));
+    std::vector<float> band(buffer_length<float>(band_rows * nx));
+    std::vector<uint8_t> changed(static_cast<std::size_t>(band_rows));
+    for (int64_t first = 1; first <= ny; first += band_rows) {
+        const int64_t count = std::min<int64_t>(band_rows, ny - first + 1);
+        const auto rows = std::span<float>(band).first(static_cast<std::size_t>(count) * row_length);
+        require(file.handle().read_at(reading::native_row_offset(first, nx), rows) ==
+                static_cast<int64_t>(rows.size_bytes()));
+        for (int64_t k = 0; k < count; ++k) {
+            const int64_t r = first + k;
+            const int64_t from_south = igr.orientation == rows_from_south ? r - 1 : ny - r;
+            const auto t =
+                static_cast<float>(static_cast<double>(rgr.y_min) + static_cast<double>(from_south) * rgr.cell_y);
+            shape.classify(t, inside);
+            const auto row = rows.subspan(static_cast<std::size_t>(k) * row_length, row_length);
+            changed[static_cast<std::size_t>(k)] = mask_row(row, inside, null, mask_when_inside);
         }
-        if (changed) file.write_all(reading::native_row_offset(r, nx), std::as_bytes(std::span<const float>(row)));
+        write_changed_runs(file, first, nx, rows, std::span(changed).first(static_cast<std::size_t>(count)));
     }
     require(file.close());
 }
