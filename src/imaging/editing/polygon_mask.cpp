@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "imaging/rows/record_band.hpp"
+#include "imaging/vector_width.hpp"
 #include "platform/file.hpp"
 #include "primitives/polygon.hpp"
 #include "reading/native_grid.hpp"
@@ -126,14 +127,17 @@ private:
 
 // Sets to `null` the nodes of a row above it whose answer is `masked`; returns whether any
 // changed. Nodes at or below the null value are neither tested nor changed.
-bool mask_row(std::span<float> row, std::span<const uint8_t> inside, float null, bool masked) {
-    bool changed = false;
+ZORADID_VECTOR_LOOP bool mask_row(std::span<float> row, std::span<const uint8_t> inside, float null, bool masked) {
+    const auto answer = static_cast<uint8_t>(masked);  // the answers are 0 and 1
+    uint8_t changed = 0;
     for (std::size_t i = 0; i < row.size(); ++i) {
-        const bool hit = row[i] > null && (inside[i] != 0) == masked;
-        row[i] = hit ? null : row[i];
+        // Without a branch, so that the loop vectorises.
+        const auto hit =
+            static_cast<uint8_t>(static_cast<uint8_t>(row[i] > null) & static_cast<uint8_t>(inside[i] == answer));
+        row[i] = hit != 0 ? null : row[i];
         changed |= hit;
     }
-    return changed;
+    return changed != 0;
 }
 
 // Writes back the changed rows of a band that starts at row `first`, a run of neighbours at
@@ -196,7 +200,8 @@ void GRDMSK(std::string_view name, const GridIntegers& igr, const GridReals<floa
                 static_cast<float>(static_cast<double>(rgr.y_min) + static_cast<double>(from_south) * rgr.cell_y);
             shape.classify(t, inside);
             const auto row = rows.subspan(static_cast<std::size_t>(k) * row_length, row_length);
-            changed[static_cast<std::size_t>(k)] = mask_row(row, inside, null, mask_when_inside);
+            changed[static_cast<std::size_t>(k)] =
+                vectorised([&]() ZORADID_INLINE_LAMBDA { return mask_row(row, inside, null, mask_when_inside); });
         }
         write_changed_runs(file, first, nx, rows, std::span(changed).first(static_cast<std::size_t>(count)));
     }
