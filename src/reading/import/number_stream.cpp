@@ -43,42 +43,41 @@ struct PlainDecimal {
     }
 };
 
-const char* skip_digits(const char* q, const char* limit) {
-    while (q < limit && is_digit(*q)) ++q;
+// The digits from q on appended to `value`; returns where they end.
+template <class Integer>
+const char* add_digits(const char* q, const char* limit, Integer& value) {
+    for (; q < limit && is_digit(*q); ++q) value = value * 10 + static_cast<Integer>(*q - '0');
     return q;
 }
 
-// The digits of [begin, end) appended to `value`.
-template <class Integer>
-Integer with_digits(Integer value, const char* begin, const char* end) {
-    for (const char* q = begin; q < end; ++q) value = value * 10 + static_cast<Integer>(*q - '0');
-    return value;
-}
-
 // Scans a plain decimal that starts at p (before limit): where it ends, or nullptr when none
-// starts there. Nine digits or fewer are gathered in 32 bits: on the 32-bit target a 64-bit
-// product per digit is a longer sequence, and nearly every number of a grid has fewer.
+// starts there. The digits are gathered in 32 bits, which hold nine of them: on the 32-bit
+// target a 64-bit product per digit is a longer sequence. A longer number, which is rare, is
+// gathered again in 64 bits.
 inline const char* scan_plain_decimal(const char* p, const char* limit, PlainDecimal& d) {
     const char* q = p;
     d.negative = q < limit && *q == '-';
     if (d.negative) ++q;
     const char* const integer_start = q;
-    const char* const integer_end = skip_digits(q, limit);
+    uint32_t digits = 0;
+    const char* const integer_end = add_digits(q, limit, digits);
     if (integer_end == integer_start) return nullptr;
     const char* fraction_start = integer_end;
     const char* fraction_end = integer_end;
     if (integer_end < limit && *integer_end == '.') {
         fraction_start = integer_end + 1;
-        fraction_end = skip_digits(fraction_start, limit);
+        fraction_end = add_digits(fraction_start, limit, digits);
         if (fraction_end == fraction_start) return nullptr;
     }
     d.fraction = static_cast<std::size_t>(fraction_end - fraction_start);
     const auto count = static_cast<std::size_t>(integer_end - integer_start) + d.fraction;
     if (count > 15) return nullptr;
-    if (count <= 9) {
-        d.digits = with_digits(with_digits(uint32_t{0}, integer_start, integer_end), fraction_start, fraction_end);
-    } else {
-        d.digits = with_digits(with_digits(uint64_t{0}, integer_start, integer_end), fraction_start, fraction_end);
+    d.digits = digits;
+    if (count > 9) {
+        uint64_t wide = 0;
+        add_digits(integer_start, integer_end, wide);
+        add_digits(fraction_start, fraction_end, wide);
+        d.digits = wide;
     }
     return fraction_end;
 }
