@@ -125,6 +125,11 @@ bool same_file(std::string_view first, std::string_view second) {
     if (!a) return false;
     auto b = File::open(second);
     if (!b) return false;
+    // Files of different sizes are different files. Asking for identity costs far more (on Wine,
+    // a volume query of some hundred microseconds for each handle).
+    const int64_t size_a = sys::size(a->handle().value());
+    const int64_t size_b = sys::size(b->handle().value());
+    if (size_a >= 0 && size_b >= 0 && size_a != size_b) return false;
     const auto ida = sys::identity(a->handle().value());
     const auto idb = sys::identity(b->handle().value());
     return ida && idb && *ida == *idb;
@@ -136,7 +141,10 @@ bool remove_file(std::string_view name) {
 }
 
 BufferedWriter::BufferedWriter(Handle handle, int64_t start, std::size_t capacity)
-    : handle_(handle), position_(start), buffer_(std::max<std::size_t>(capacity, 64)) {}
+    : handle_(handle),
+      position_(start),
+      capacity_(std::max<std::size_t>(capacity, 64)),
+      buffer_(std::make_unique_for_overwrite<std::byte[]>(capacity_)) {}
 
 BufferedWriter::~BufferedWriter() {
     if (used_ > 0 && !failed_) drain();
@@ -144,9 +152,9 @@ BufferedWriter::~BufferedWriter() {
 
 void BufferedWriter::write(std::span<const std::byte> data) {
     while (!data.empty()) {
-        if (used_ == buffer_.size()) drain();
-        const std::size_t n = std::min(data.size(), buffer_.size() - used_);
-        std::copy_n(data.begin(), n, buffer_.begin() + static_cast<std::ptrdiff_t>(used_));
+        if (used_ == capacity_) drain();
+        const std::size_t n = std::min(data.size(), capacity_ - used_);
+        std::copy_n(data.begin(), n, buffer_.get() + used_);
         used_ += n;
         data = data.subspan(n);
     }
@@ -155,7 +163,7 @@ void BufferedWriter::write(std::span<const std::byte> data) {
 void BufferedWriter::drain() {
     if (used_ == 0) return;
     if (!failed_) {
-        const auto chunk = std::span<const std::byte>(buffer_.data(), used_);
+        const auto chunk = std::span<const std::byte>(buffer_.get(), used_);
         if (handle_.write_at(position_, chunk) != static_cast<int64_t>(used_)) failed_ = true;
     }
     position_ += static_cast<int64_t>(used_);

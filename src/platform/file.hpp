@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -98,7 +99,7 @@ public:
     void write(std::span<const std::byte> data);
     void put(std::string_view text) { write(std::as_bytes(std::span(text.data(), text.size()))); }
     void put(char c) {
-        if (used_ == buffer_.size()) drain();
+        if (used_ == capacity_) drain();
         buffer_[used_++] = static_cast<std::byte>(c);
     }
     template <class T>
@@ -115,7 +116,10 @@ private:
     void drain();
     Handle handle_;
     int64_t position_;
-    std::vector<std::byte> buffer_;
+    std::size_t capacity_;
+    // Left uninitialised, so that a small output touches few of its pages: fresh pages cost a
+    // fault each, and on Wine a large block is fresh on every call.
+    std::unique_ptr<std::byte[]> buffer_;
     std::size_t used_ = 0;
     bool failed_ = false;
 };

@@ -24,6 +24,7 @@ struct FileInformation {
 constexpr uint32_t generic_read = 0x80000000u;
 constexpr uint32_t generic_write = 0x40000000u;
 constexpr uint32_t share_read_write = 0x1u | 0x2u;
+constexpr uint32_t create_new = 1;
 constexpr uint32_t create_always = 2;
 constexpr uint32_t open_existing = 3;
 constexpr uint32_t attribute_normal = 0x80;
@@ -69,8 +70,14 @@ int32_t open(const std::string& name, Access access) {
 }
 
 int32_t create(const std::string& name) {
-    return host_handle(CreateFileA(name.c_str(), generic_read | generic_write, share_read_write, nullptr, create_always,
-                                   attribute_normal, nullptr));
+    // A new name is made without the emptying that create_always implies: on Wine that is a
+    // truncation, after which closing the written file waits for the start of its write-back.
+    const auto made = [&](uint32_t disposition) {
+        return host_handle(CreateFileA(name.c_str(), generic_read | generic_write, share_read_write, nullptr,
+                                       disposition, attribute_normal, nullptr));
+    };
+    const int32_t fresh = made(create_new);
+    return fresh != -1 ? fresh : made(create_always);
 }
 
 bool close(int32_t handle) { return CloseHandle(kernel_handle(handle)) != 0; }

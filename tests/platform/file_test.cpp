@@ -33,6 +33,8 @@ TEST(File, PositionedReadsAndWritesAndSize) {
     std::array<std::byte, 8> buffer{};
     EXPECT_EQ(file.read_some(9, buffer), 4u);
     EXPECT_THROW(head.little<int32_t>(0), Failure);  // view beyond its bytes
+    // Creating an existing name empties that file.
+    EXPECT_EQ(File::create_or_fail(name).size(), 0);
 }
 
 TEST(File, OpenFailuresCarryTheStatus) {
@@ -52,9 +54,11 @@ TEST(File, SameFileByIdentityNotSpelling) {
     TempDir dir;
     const auto name = dir.write("g.grd", "data");
     dir.write("h.grd", "data");
+    dir.write("i.grd", "more data");
     const auto folder = name.substr(0, name.size() - 5);
     EXPECT_TRUE(same_file(name, folder + "./g.grd"));
     EXPECT_FALSE(same_file(name, dir.file("h.grd")));
+    EXPECT_FALSE(same_file(name, dir.file("i.grd")));
     EXPECT_FALSE(same_file(name, dir.file("missing")));
     EXPECT_TRUE(file_exists(name));
     EXPECT_TRUE(remove_file(name));
