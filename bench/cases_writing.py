@@ -79,18 +79,27 @@ def peer_for(driver: str, leaf: str, options=None):
     return peer
 
 
-def host_for(code: int, leaf: str):
+def prepare_for(*leaves):
+    """Each run, on either side, writes new files: an existing one would be emptied first,
+    which costs more for a large file than writing it."""
+    def prepare(context: dict):
+        remove(*(str(Path(context["folder"]) / leaf) for leaf in leaves))
+    return prepare
+
+
+def host_for(code: int, leaf: str, *written):
     def host(context: dict) -> list:
-        return ["export", str(code), context["grid"], str(Path(context["folder"]) / leaf)]
+        folder = Path(context["folder"])
+        return ["export", str(code), context["grid"], str(folder / leaf), "|".join(str(folder / w) for w in written)]
     return host
 
 
 CASES = [
     Case("GRDWRG ArcInfo ASCII 2048x2048", setup, ours_for(9, "ours"), peer_for("AAIGrid", "peer.asc",
                                                                                    ["DECIMAL_PRECISION=6"]), 15,
-         host=host_for(9, "ours")),
+         prepare_for("ours.asc", "peer.asc"), host=host_for(9, "ours", "ours.asc")),
     Case("GRDWRG XYZ 2048x2048", setup, ours_for(10, "ours"), peer_for("XYZ", "peer.xyz"), 1,
-         host=host_for(10, "ours")),
+         prepare_for("ours.xyz", "peer.xyz"), host=host_for(10, "ours", "ours.xyz")),
     Case("GRDWRG ER Mapper 2048x2048", setup, ours_for(1, "ours"), peer_for("ERS", "peer.ers"), 1,
-         host=host_for(1, "ours")),
+         prepare_for("ours", "ours.ers", "peer", "peer.ers"), host=host_for(1, "ours", "ours", "ours.ers")),
 ]

@@ -99,8 +99,8 @@ def dll_unavailable():
 
 
 def windows_path(argument: str) -> str:
-    """Wine sees the file system as drive Z:."""
-    return "Z:" + argument.replace("/", "\\") if argument.startswith("/") else argument
+    """Wine sees the file system as drive Z:. An argument may join several paths with "|"."""
+    return "|".join("Z:" + a.replace("/", "\\") if a.startswith("/") else a for a in argument.split("|"))
 
 
 def dll_time(case, context, runs):

@@ -126,7 +126,14 @@ static void read_call(Run* run) {
     require("GRDRDG", status);
 }
 
-/* export CODE GRID OUTPUT: GRDRDH on a native grid and GRDWRG of the whole of it. */
+/* export CODE GRID OUTPUT WRITTEN: GRDRDH on a native grid and GRDWRG of the whole of it.
+ * WRITTEN names the files the export makes, joined by "|"; they are removed before each run. */
+static void export_prepare(Run* run) {
+    char names[PATH_SIZE];
+    snprintf(names, sizeof names, "%s", run->argv[3]);
+    for (char* name = strtok(names, "|"); name != NULL; name = strtok(NULL, "|")) remove(name);
+}
+
 static void export_call(Run* run) {
     const int32_t code = atoi(run->argv[0]);
     const char* grid = run->argv[1];
@@ -516,7 +523,7 @@ typedef struct {
 
 static const Case cases[] = {
     {"read", 2, read_prepare, read_call},
-    {"export", 3, NULL, export_call},
+    {"export", 4, export_prepare, export_call},
     {"stat", 3, NULL, stat_call},
     {"render", 5, render_prepare, render_call},
     {"shade", 8, shade_prepare, shade_call},
