@@ -14,7 +14,6 @@
 #include "imaging/points/point_grid.hpp"
 #include "imaging/points/point_values.hpp"
 #include "imaging/rows/grid_rows.hpp"
-#include "imaging/rows/record_band.hpp"
 
 namespace zoradid::imaging {
 
@@ -65,21 +64,15 @@ struct ArraySource {
     }
 };
 
-// Rows of a native grid file, read a band of rows at a time in the direction the rows are
-// asked for; opening checks that the file holds every row (throws -1 otherwise), and a row
-// that cannot be read throws -1.
+// Rows of a native grid file; opening checks that the file holds every row (throws -1
+// otherwise), and a row that cannot be read throws -1.
 class FileSource {
 public:
-    FileSource(std::string_view name, int32_t columns, int32_t rows)
-        : file_(name, columns, rows), band_(file_.handle(), reading::native_header_size, file_.row_length(), rows) {}
-    void read(int32_t p, std::span<float> row) {
-        const std::span<const float> stored = band_.record(p + 1);
-        std::copy(stored.begin(), stored.end(), row.begin());
-    }
+    FileSource(std::string_view name, int32_t columns, int32_t rows) : file_(name, columns, rows) {}
+    void read(int32_t p, std::span<float> row) const { file_.read_stored(p + 1, row); }
 
 private:
     GridRows file_;
-    RecordBand<float> band_;
 };
 
 class ArrayRows : public CachedRows<ArraySource> {
