@@ -4,6 +4,7 @@
 // call: each family of modes is a locate function handed to one scan loop.
 #include "models/block_section.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -99,6 +100,30 @@ void check(const SectionGrid& grid, const BlockModel& model, const SectionMode& 
         (with_mesh && (s == sm::above_topography || s == sm::below_top || s == sm::below_top_again));
     if (fixed_layer) require(in_range(mode.IZPOS, model.MZ));
 }
+
+// The values of a few neighbouring columns, kept until they fill a row of the tile: the grid is
+// stored row by row while its nodes are visited column by column, so one float per row per
+// column would touch a new cache line (and page) at every node.
+class ColumnTile {
+public:
+    explicit ColumnTile(std::size_t rows) : width_(rows <= max_rows ? columns : 1), values_(width_ * rows) {}
+    std::size_t width() const { return width_; }
+    // Where column I0 (from 0) of the grid starts in the tile: its rows are `width()` apart.
+    float* column(std::size_t I0) { return values_.data() + I0 % width_; }
+    bool full(std::size_t I0) const { return I0 % width_ == width_ - 1; }
+    // Copies the tile's columns up to I0 into the grid of NX columns.
+    void store(std::span<float> GVAL, std::size_t NX, std::size_t I0) const {
+        const std::size_t first = I0 - I0 % width_, count = I0 % width_ + 1;
+        for (std::size_t row = 0; width_ * row < values_.size(); ++row)
+            std::copy_n(values_.data() + width_ * row, count, GVAL.data() + first + NX * row);
+    }
+
+private:
+    static constexpr std::size_t columns = 16;
+    static constexpr std::size_t max_rows = std::size_t{1} << 16;
+    std::size_t width_;
+    std::vector<float> values_;
+};
 
 class Sampler {
 public:
@@ -423,9 +448,12 @@ float Sampler::sample(const Node& node) {
 template <class Column, class Locate>
 void Sampler::scan(std::span<float> GVAL, float& VMIN, float& VMAX, Column column, Locate locate) {
     const auto NX = static_cast<std::size_t>(g_.NX);
+    const auto NY = static_cast<std::size_t>(g_.NY);
+    ColumnTile tile(NY);
     for (int32_t I = 1; I <= g_.NX; ++I) {
         const double xs = static_cast<double>(g_.XMIN) + (I - 0.5) * static_cast<double>(g_.XCELL);
         column(xs);
+        float* const values = tile.column(static_cast<std::size_t>(I - 1));
         for (int32_t J = 1; J <= g_.NY; ++J) {
             const double ys = static_cast<double>(g_.YMAX) - (J - 0.5) * static_cast<double>(g_.YCELL);
             const float value = sample(locate(xs, ys));
@@ -433,8 +461,10 @@ void Sampler::scan(std::span<float> GVAL, float& VMIN, float& VMAX, Column colum
                 if (VMAX < null_threshold || VMAX < value) VMAX = value;
                 if (VMIN < null_threshold || VMIN > value) VMIN = value;
             }
-            GVAL[static_cast<std::size_t>(I - 1) + NX * static_cast<std::size_t>(g_.NY - J)] = value;
+            values[tile.width() * static_cast<std::size_t>(g_.NY - J)] = value;
         }
+        if (tile.full(static_cast<std::size_t>(I - 1)) || I == g_.NX)
+            tile.store(GVAL, NX, static_cast<std::size_t>(I - 1));
     }
 }
 
