@@ -41,14 +41,13 @@ struct Pair {
 
 Pair centre_pair(int32_t n, int32_t cells, double coordinate, std::span<const double> centres, PairFractions& last) {
     if (cells < 2) return {1, 1, 1.0f, 0.0f, 1.0f};
-    const double low = centres[static_cast<std::size_t>(n - 1)];
-    const double high = centres[static_cast<std::size_t>(n)];
-    const auto bits = [](double v) { return std::bit_cast<uint64_t>(v); };
-    if (!last.valid || last.coordinate != bits(coordinate) || last.low != bits(low) || last.high != bits(high)) {
+    const auto bits = std::bit_cast<uint64_t>(coordinate);
+    if (!last.valid || last.n != n || last.coordinate != bits) {
+        const double low = centres[static_cast<std::size_t>(n - 1)];
+        const double high = centres[static_cast<std::size_t>(n)];
         const auto dist = static_cast<float>(high - low);
-        last = {bits(coordinate),
-                bits(low),
-                bits(high),
+        last = {bits,
+                n,
                 true,
                 dist,
                 static_cast<float>((coordinate - low) / dist),
@@ -110,8 +109,14 @@ struct Corners {
 
 Corners corner_values(const BlockModel& m, const TrilinearFrame& f, bool logarithmic) {
     Corners c;
+    // The corners' positions in SUS from the base corner's: a step of 0 on a one-cell axis.
+    const std::size_t base = m.cell(f.x.n, f.y.n, f.z.n);
+    const auto MX = static_cast<std::size_t>(m.MX), MY = static_cast<std::size_t>(m.MY);
+    const std::array<std::size_t, 3> step{static_cast<std::size_t>(f.x.n1 - f.x.n),
+                                          static_cast<std::size_t>(f.y.n1 - f.y.n) * MX,
+                                          static_cast<std::size_t>(f.z.n1 - f.z.n) * MX * MY};
     for (unsigned bit = 0; bit < 8; ++bit) {
-        c.v[bit] = m.sus((bit & 1u) ? f.x.n1 : f.x.n, (bit & 2u) ? f.y.n1 : f.y.n, (bit & 4u) ? f.z.n1 : f.z.n);
+        c.v[bit] = m.SUS[base + ((bit & 1u) ? step[0] : 0) + ((bit & 2u) ? step[1] : 0) + ((bit & 4u) ? step[2] : 0)];
         c.mask |= static_cast<unsigned>(c.v[bit] > null_threshold) << bit;
     }
     if (logarithmic)

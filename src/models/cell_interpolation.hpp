@@ -18,11 +18,13 @@ namespace cell_method {
 enum : int32_t { cell_value = 0, linear = 1 };  // any other value: logarithmic domain
 }
 
-// The fractions of one trilinear axis as last computed, with the coordinate and the two
-// centres they came from (compared bit for bit). A section holds x or z constant over many
-// points; the divisions are then done once.
+// The fractions of one trilinear axis as last computed, with the coordinate (compared bit for
+// bit) and the lower centre's index they came from. A section holds x or z constant over many
+// points; the divisions are then done once. The centres are those of one model: a caller that
+// keeps these across models clears them first.
 struct PairFractions {
-    uint64_t coordinate = 0, low = 0, high = 0;
+    uint64_t coordinate = 0;
+    int32_t n = 0;
     bool valid = false;
     float dist = 0, left = 0, right = 0;
 };

@@ -48,6 +48,20 @@ TEST(CellInterpolation, TrilinearReproducesALinearFieldAndReportsThePair) {
     EXPECT_EQ(cell.iz, 2);
 }
 
+// A host may pass another model of the same counts at the next call: each call takes the
+// centres it is given, at the same point too.
+TEST(CellInterpolation, TrilinearTakesEachCallsOwnCentres) {
+    TestModel tens = small_model();
+    TestModel twelves(6, 5, 4, 0, 12, 0, 12, 0, 12);
+    tens.fill(linear);
+    twelves.fill(linear);
+    for (int round = 0; round < 2; ++round)
+        for (TestModel* m : {&tens, &twelves}) {
+            const Interpolated r = interpolate(Kind::trilinear, *m, 1, 1, 27.0, 21.0, -16.0);
+            EXPECT_NEAR(r.value, linear(27.0, 21.0, -16.0), 1e-4) << m->xnode[1];
+        }
+}
+
 TEST(CellInterpolation, TrilinearHoldsTheTopHalfOfTheTopLayer) {
     TestModel m = small_model();
     m.fill(linear);
