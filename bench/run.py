@@ -3,8 +3,9 @@
 the same generated input, their ratio, the target ratio, our peak memory, and the time of the
 32-bit DLL on the same input with its ratio to ours.
 
-Times are of the calls alone, in this process, the best of a few runs. Peak memory is the growth
-of the peak resident set over the setup, measured for our call in a fresh process. The DLL's
+Times are of the calls alone, in this process, the best of a few runs in each of a few rounds in
+which ours, the peer's and the DLL's take turns. Peak memory is the growth of the peak resident
+set over the setup, measured for our call in a fresh process. The DLL's
 calls are made by the C host bench/zoradid_bench.c under Wine, which times them itself, so that
 Wine's start is not counted. Everything runs single-threaded. A benchmark, not a test: nothing
 here decides a build."""
@@ -18,6 +19,7 @@ os.environ["GDAL_PAM_ENABLED"] = "NO"  # no .aux.xml side files
 import argparse
 import importlib
 import json
+import math
 import resource
 import subprocess
 import sys
@@ -116,7 +118,8 @@ def dll_time(case, context, runs):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
-    parser.add_argument("--runs", type=int, default=3, help="timed runs per call (best is kept)")
+    parser.add_argument("--runs", type=int, default=3, help="timed runs per call in a round (best is kept)")
+    parser.add_argument("--rounds", type=int, default=3, help="rounds in which each side is timed in turn")
     parser.add_argument("--only", help="run only cases whose name contains this text")
     parser.add_argument("--memory", nargs=3, help=argparse.SUPPRESS)
     arguments = parser.parse_args()
@@ -136,14 +139,22 @@ def main():
                 folder = Path(scratch) / f"{module_name}-{len(rows)}"
                 folder.mkdir()
                 context = case.setup(folder)
-                ours = best_time(case.ours, case.prepare, context, arguments.runs)
-                peer = best_time(case.peer, case.prepare, context, arguments.runs)
+                timed_dll = not unavailable and case.host is not None
+                ours = peer = float("inf")
+                dll_times = []
+                # The three sides take turns, so that a busy spell of a shared machine slows
+                # all of them rather than one.
+                for _ in range(arguments.rounds):
+                    ours = min(ours, best_time(case.ours, case.prepare, context, arguments.runs))
+                    peer = min(peer, best_time(case.peer, case.prepare, context, arguments.runs))
+                    if timed_dll:
+                        dll_times.append(dll_time(case, context, arguments.runs))
                 memory = peak_growth_mib(module_name, case.name, context)
-                if unavailable or case.host is None:
-                    dll = (unavailable or "no host case", "")
-                else:
-                    seconds = dll_time(case, context, arguments.runs)
+                if timed_dll:
+                    seconds = float("nan") if any(math.isnan(t) for t in dll_times) else min(dll_times)
                     dll = (f"{seconds:.3f}", f"{seconds / ours:.2f}")
+                else:
+                    dll = (unavailable or "no host case", "")
                 rows.append((case.name, f"{ours:.3f}", f"{peer:.3f}", f"{peer / ours:.1f}", f"{case.target:g}",
                              f"{memory:.1f}", *dll))
                 print(f"  measured {case.name}", file=sys.stderr)
