@@ -109,6 +109,12 @@ def dll_time(case, context, runs):
     arguments = [windows_path(str(a)) for a in case.host(context)]
     result = subprocess.run(["wine", str(DLL_HOST), str(runs), *arguments], capture_output=True, text=True,
                             env=WINE_ENVIRONMENT, cwd=context.get("folder"), check=False)
+    # Wine's own processes stay a few seconds after the host has gone; wait for them, so that
+    # they take no processor time from the next side timed.
+    try:
+        subprocess.run(["wineserver", "-w"], env=WINE_ENVIRONMENT, check=False, timeout=60)
+    except (OSError, subprocess.TimeoutExpired):
+        pass
     lines = result.stdout.strip().splitlines()
     if result.returncode != 0 or not lines:
         print(f"  the DLL host failed on {case.name}: {result.stderr.strip()}", file=sys.stderr)
