@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "platform/file.hpp"
@@ -80,7 +81,9 @@ public:
         row_bytes_ = buffer_length<std::byte>(columns * width_);
         band_rows_ = static_cast<int32_t>(std::clamp<int64_t>(band_bytes / (columns * width_), 1, igr_.rows));
         group_ = static_cast<int32_t>(std::clamp<int64_t>(read_bytes / stride_, 1, columns));
-        band_.resize(static_cast<std::size_t>(band_rows_) * row_bytes_);
+        // Left uninitialised: every band is written whole before its rows are read, and
+        // clearing a tile's worth of fresh memory first would cost as much again.
+        band_ = std::make_unique_for_overwrite<std::byte[]>(static_cast<std::size_t>(band_rows_) * row_bytes_);
     }
 
     bool passes_rows() const override { return false; }
@@ -88,7 +91,7 @@ public:
     void read_row(int32_t row, bool kept, std::span<float> values) override {
         if (!kept) return;
         if (row < first_ || row >= first_ + held_) load_band(row);
-        const std::byte* stored = band_.data() + static_cast<std::size_t>(row - first_) * row_bytes_;
+        const std::byte* stored = band_.get() + static_cast<std::size_t>(row - first_) * row_bytes_;
         if (elevation_) {
             decode_elevations(stored, values);
         } else {
@@ -125,7 +128,7 @@ private:
             block_.resize(static_cast<std::size_t>(length));
             if (file_.read_some(offset, block_, import_status::column_read_failed) != block_.size())
                 fail(import_status::column_read_failed);
-            std::byte* to = band_.data() + static_cast<std::size_t>(c0) * static_cast<std::size_t>(width_);
+            std::byte* to = band_.get() + static_cast<std::size_t>(c0) * static_cast<std::size_t>(width_);
             const auto n = static_cast<std::size_t>(count);
             switch (width_) {
                 case 1:
@@ -159,7 +162,7 @@ private:
     int32_t group_ = 1;  // column records per read
     int32_t first_ = 0;  // first row held, in file order
     int32_t held_ = 0;
-    std::vector<std::byte> band_;  // stored values of the held rows, each row west to east
+    std::unique_ptr<std::byte[]> band_;  // stored values of the held rows, each row west to east
     std::vector<std::byte> block_;
 };
 
