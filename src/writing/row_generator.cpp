@@ -23,6 +23,21 @@ double snapped(double quotient, double tolerance) {
 
 bool usable_spacing(float spacing) { return std::isfinite(spacing) && spacing != 0.0f; }
 
+// The first grid over a row sets each of its cells: the grid's value plus `offset` where the
+// grid has one, else the null value (what take_values gives over cells that have none yet,
+// without emptying them first). A bit mask rather than a branch, as below.
+void assign_values(std::span<const float> input, float offset, float z_null, std::span<float> values,
+                   std::span<int32_t> states) {
+    const auto null = std::bit_cast<int32_t>(z_null);
+    for (std::size_t c = 0; c < input.size(); ++c) {
+        const float v = input[c];
+        const int32_t take = v > null_threshold ? -1 : 0;
+        const auto taken = std::bit_cast<int32_t>(v + offset);
+        values[c] = std::bit_cast<float>((taken & take) | (null & ~take));
+        states[c] = ~take;
+    }
+}
+
 // Cells without a value take the grid's value plus `offset` where the grid has one. The choice
 // is a bit mask rather than a branch, so that the loop runs in vector registers.
 void take_values(std::span<const float> input, float offset, std::span<float> values, std::span<int32_t> states) {
@@ -106,10 +121,17 @@ int32_t RowGenerator::input_row(const GridSlot& slot, const SlotPlan& plan, floa
     return line >= 1 && line <= slot.descriptor.ints.file_rows ? line : 0;
 }
 
+void RowGenerator::empty(OutputRow& row, std::size_t from, std::size_t to) const {
+    std::fill(row.cells.begin() + static_cast<std::ptrdiff_t>(from),
+              row.cells.begin() + static_cast<std::ptrdiff_t>(to), -1);
+    std::fill(row.values.begin() + static_cast<std::ptrdiff_t>(from),
+              row.values.begin() + static_cast<std::ptrdiff_t>(to), setup_.z_null);
+}
+
 void RowGenerator::clear(OutputRow& row) const {
-    std::fill(row.cells.begin(), row.cells.end(), -1);
-    std::fill(row.values.begin(), row.values.end(), setup_.z_null);
-    std::fill(row.drape.begin(), row.drape.end(), setup_.z_null);
+    empty(row, 0, row.values.size());
+    // Only the drape style reads the drape values.
+    if (setup_.style == primitives::image_style::drape) std::fill(row.drape.begin(), row.drape.end(), setup_.z_null);
 }
 
 template <class EachSlot>
@@ -133,9 +155,13 @@ void RowGenerator::values(float y, OutputRow& row) {
         resampler_->row(y, x_min_, dx_, setup_.z_null, row.values);
         return;
     }
-    clear(row);
-    if (!in_view(y)) return;
+    if (!in_view(y)) {
+        clear(row);
+        return;
+    }
     const bool drape_style = setup_.style == primitives::image_style::drape;
+    if (drape_style) std::fill(row.drape.begin(), row.drape.end(), setup_.z_null);
+    bool filled = false;  // whether every cell of the row holds a value or is emptied
     for_each_slot_row(y, [&](std::size_t k, const GridSlot& slot, int32_t line, const SlotCells& cells) {
         int32_t status = 0;
         reading::GRDRDL(slot.grid, slot.descriptor.ints, line, input_, status);
@@ -148,6 +174,16 @@ void RowGenerator::values(float y, OutputRow& row) {
             std::span<const float>(input_).subspan(static_cast<std::size_t>(cells.first + cells.column_offset), count);
         const auto values = std::span(row.values).subspan(first, count);
         const auto states = std::span(row.cells).subspan(first, count);
+        if (!filled && !drapes) {
+            // The first grid sets its cells; only those beyond its columns are emptied.
+            empty(row, 0, first);
+            empty(row, first + count, row.values.size());
+            assign_values(input, slot.base_offset, setup_.z_null, values, states);
+            filled = true;
+            return;
+        }
+        if (!filled) empty(row, 0, row.values.size());
+        filled = true;
         if (drapes) {
             drape_over(input, slot.base_offset, values, std::span(row.drape).subspan(first, count), states,
                        setup_.z_null);
@@ -155,6 +191,7 @@ void RowGenerator::values(float y, OutputRow& row) {
             take_values(input, slot.base_offset, values, states);
         }
     });
+    if (!filled) empty(row, 0, row.values.size());
 }
 
 void RowGenerator::intensities(float y, OutputRow& row) {

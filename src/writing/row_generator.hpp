@@ -75,6 +75,8 @@ private:
     void for_each_slot_row(float y, EachSlot&& each) const;
     bool in_view(float y) const;
     int32_t input_row(const GridSlot& slot, const SlotPlan& plan, float y) const;
+    // Cells from..to - 1 without a value; clear() empties the whole row.
+    void empty(OutputRow& row, std::size_t from, std::size_t to) const;
     void clear(OutputRow& row) const;
 
     RowGeneratorSetup setup_;
