@@ -61,6 +61,11 @@ public:
         return static_cast<float>(sum);
     }
 
+    // The values of points whose nearest node lies on one row.
+    void row_values(int32_t, std::span<const SortedPoint> points, std::span<float> values) {
+        for (std::size_t i = 0; i < points.size(); ++i) values[i] = value_at(points[i].x, points[i].y);
+    }
+
 private:
     float node(int32_t c, int32_t r) { return rows_.row(grid_.stored(r))[c]; }
 

@@ -103,8 +103,8 @@ void with_rows(const NodeSource& source, const PointGrid& grid, Use use) {
 // rows, a chunk of points at a time) so that the rows a point needs are at hand: in the row
 // cache of a file, in the processor's caches for an array. The points of a chunk are copied
 // in that order, so that the interpolation reads them one after another. A point outside the
-// grid is not visited (its z is left alone); `points.value_at(x, y)` gives the value of the
-// others.
+// grid is not visited (its z is left alone); `points.row_values(r, row_points, values)` gives
+// the values of the points whose nearest node lies on row r (from the south).
 template <class Points>
 void values_by_rows(const PointGrid& grid, std::span<const float> x, std::span<const float> y, std::span<float> z,
                     Points& points) {
@@ -112,11 +112,7 @@ void values_by_rows(const PointGrid& grid, std::span<const float> x, std::span<c
     constexpr std::size_t chunk = std::size_t{1} << 20;
     std::vector<int32_t> start(static_cast<std::size_t>(rows) + 1);
     std::vector<int32_t> row_of(std::min(chunk, z.size()));
-    struct Point {
-        float x, y;
-        int32_t index;
-    };
-    std::vector<Point> sorted(row_of.size());
+    std::vector<SortedPoint> sorted(row_of.size());
     std::vector<float> results(row_of.size());
     for (std::size_t first = 0; first < z.size(); first += chunk) {
         const std::size_t n = std::min(chunk, z.size() - first);
@@ -131,7 +127,13 @@ void values_by_rows(const PointGrid& grid, std::span<const float> x, std::span<c
             if (const int32_t r = row_of[i]; r >= 0)
                 sorted[static_cast<std::size_t>(start[static_cast<std::size_t>(r)]++)] = {x[first + i], y[first + i],
                                                                                           static_cast<int32_t>(i)};
-        for (std::size_t j = 0; j < inside; ++j) results[j] = points.value_at(sorted[j].x, sorted[j].y);
+        // Row r's points now end where start[r] points.
+        for (int32_t r = 0, begin = 0; r < rows; begin = start[static_cast<std::size_t>(r++)]) {
+            const auto from = static_cast<std::size_t>(begin);
+            const auto count = static_cast<std::size_t>(start[static_cast<std::size_t>(r)] - begin);
+            if (count > 0)
+                points.row_values(r, std::span(sorted).subspan(from, count), std::span(results).subspan(from, count));
+        }
         for (std::size_t j = 0; j < inside; ++j) z[first + static_cast<std::size_t>(sorted[j].index)] = results[j];
     }
 }

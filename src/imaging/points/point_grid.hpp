@@ -64,6 +64,13 @@ inline NearestNode nearest_node(float coordinate, double first, double cell, int
     return {i, static_cast<float>((p - (first + i * cell)) / cell)};
 }
 
+// A point inside the grid, as the row sort of many points hands it to the interpolators: its coordinates and
+// its position among the caller's points.
+struct SortedPoint {
+    float x, y;
+    int32_t index;
+};
+
 inline int32_t PointGrid::nearest_row(float x, float y) const {
     return inside(x, y) ? nearest_node(y, y_south, cell_y, rows).index : -1;
 }

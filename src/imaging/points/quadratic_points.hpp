@@ -62,6 +62,19 @@ public:
         return value_at(ax, ay, rows_at(ay));
     }
 
+    // The values of points inside the grid whose nearest node lies on row r (from the south):
+    // the row's block and rows are found once, and each point's y axis then needs only its
+    // offset, measured from the row's y.
+    void row_values(int32_t r, std::span<const SortedPoint> points, std::span<float> values) {
+        QuadraticAxis ay = block_around(r, grid_.rows);
+        const RowsAt rows = rows_at(ay);
+        const double row_y = grid_.y_south + r * grid_.cell_y;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            set_offset(ay, static_cast<float>((static_cast<double>(points[i].y) - row_y) / grid_.cell_y));
+            values[i] = value_at(axis(points[i].x, true, grid_.x_first, grid_.cell_x, grid_.columns), ay, rows);
+        }
+    }
+
     // The value at the point of two axes, both inside, with the rows of `ay`.
     float value_at(const QuadraticAxis& ax, const QuadraticAxis& ay, const RowsAt& rows) {
         const float v = rows.nearest[ax.node];
@@ -78,27 +91,34 @@ public:
     }
 
 private:
-    // The nearest node, then the block: centred on the nearest node and moved inwards by one
-    // node at the grid's edges, the offset then measured from the block centre.
+    // The nearest node, then the block around it.
     static QuadraticAxis axis(float coordinate, bool inside, double first, double cell, int32_t count) {
-        QuadraticAxis a{};
-        a.inside = inside;
-        if (!inside) return a;
+        if (!inside) return {};
         const NearestNode n = nearest_node(coordinate, first, cell, count);
-        a.node = n.index;
-        a.offset = n.offset;
-        a.block_offset = n.offset;
-        if (n.index == count - 1) {
-            a.block_offset = static_cast<float>(static_cast<double>(n.offset) + 1);
-            a.origin = n.index - 2;
-        } else if (n.index == 0) {
-            a.block_offset = static_cast<float>(static_cast<double>(n.offset) - 1);
-            a.origin = 0;
-        } else {
-            a.origin = n.index - 1;
-        }
-        a.weights = lagrange_weights(a.block_offset);
+        QuadraticAxis a = block_around(n.index, count);
+        set_offset(a, n.offset);
         return a;
+    }
+
+    // The block of a nearest node: centred on it and moved inwards by one node at the grid's
+    // edges.
+    static QuadraticAxis block_around(int32_t node, int32_t count) {
+        QuadraticAxis a{};
+        a.inside = true;
+        a.node = node;
+        a.origin = node == count - 1 ? node - 2 : node == 0 ? 0 : node - 1;
+        return a;
+    }
+
+    // The point's offset from the nearest node, then from the block centre, and the weights.
+    static void set_offset(QuadraticAxis& a, float offset) {
+        a.offset = offset;
+        a.block_offset = offset;
+        if (a.origin == a.node - 2)
+            a.block_offset = static_cast<float>(static_cast<double>(offset) + 1);
+        else if (a.origin == a.node)
+            a.block_offset = static_cast<float>(static_cast<double>(offset) - 1);
+        a.weights = lagrange_weights(a.block_offset);
     }
 
     // The quadratic Lagrange weights of the nodes at -1, 0, +1 for an offset s, computed in
