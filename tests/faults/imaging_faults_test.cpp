@@ -164,6 +164,9 @@ std::vector<FaultCase> grid_cases() {
                          int32_t ierr = 99;
                          GRDVAL(&iact, g.data(), length(g), descriptor.igr.data(), descriptor.rgr.data(), &garr, &nval,
                                 xs.data(), ys.data(), z.data(), &ierr);
+                         // A call that fails leaves the null value throughout, whenever the file fails.
+                         if (ierr != 0)
+                             for (const float v : z) EXPECT_EQ(v, -1.0e32f);
                          return CallResult{ierr, bytes_of(z)};
                      },
                      grid});

@@ -62,8 +62,8 @@ public:
     }
 
     // The values of points whose nearest node lies on one row.
-    void row_values(int32_t, std::span<const SortedPoint> points, std::span<float> values) {
-        for (std::size_t i = 0; i < points.size(); ++i) values[i] = value_at(points[i].x, points[i].y);
+    void row_values(int32_t, std::span<RowPoint> points) {
+        for (RowPoint& p : points) p.value = value_at(p.x, p.y);
     }
 
 private:

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -102,39 +104,58 @@ void with_rows(const NodeSource& source, const PointGrid& grid, Use use) {
 // Values at many points, visited by the row each falls in (a counting sort over the grid's
 // rows, a chunk of points at a time) so that the rows a point needs are at hand: in the row
 // cache of a file, in the processor's caches for an array. The points of a chunk are copied
-// in that order, so that the interpolation reads them one after another. A point outside the
-// grid is not visited (its z is left alone); `points.row_values(r, row_points, values)` gives
-// the values of the points whose nearest node lies on row r (from the south).
+// in that order, so that the interpolation reads them one after another, and each takes its
+// value in its copy; a last pass in the caller's order collects the values. Until then the
+// caller's z holds each point's row: fresh pages are slow to obtain on 32-bit hosts, whose
+// heaps return large blocks to the system, so the copies are all that is allocated. A point
+// outside the grid is not visited (its z is set to the null value);
+// `points.row_values(r, points)` gives the values of the points whose nearest node lies on
+// row r (from the south).
 template <class Points>
 void values_by_rows(const PointGrid& grid, std::span<const float> x, std::span<const float> y, std::span<float> z,
                     Points& points) {
-    const int32_t rows = grid.rows;
+    const auto rows = static_cast<std::size_t>(grid.rows);
     constexpr std::size_t chunk = std::size_t{1} << 20;
-    std::vector<int32_t> start(static_cast<std::size_t>(rows) + 1);
-    std::vector<int32_t> row_of(std::min(chunk, z.size()));
-    std::vector<SortedPoint> sorted(row_of.size());
-    std::vector<float> results(row_of.size());
+    // next[r + 2] counts row r's points; summed, next[r + 1] is where the next of them is
+    // copied, and once all are, next[r] is where they start and then where the next value is.
+    std::vector<int32_t> next(rows + 2);
+    const auto sorted = std::make_unique_for_overwrite<RowPoint[]>(std::min(chunk, z.size()));
     for (std::size_t first = 0; first < z.size(); first += chunk) {
         const std::size_t n = std::min(chunk, z.size() - first);
-        std::fill(start.begin(), start.end(), 0);
+        const std::span<float> row_of = z.subspan(first, n);
+        // The rows are kept as bytes: a float copy need not keep a NaN's bits.
+        const auto put_row = [&](std::size_t i, int32_t r) { std::memcpy(&row_of[i], &r, sizeof r); };
+        const auto row = [&](std::size_t i) {
+            int32_t r = 0;
+            std::memcpy(&r, &row_of[i], sizeof r);
+            return r;
+        };
+        std::fill(next.begin(), next.end(), 0);
         for (std::size_t i = 0; i < n; ++i) {
-            row_of[i] = grid.nearest_row(x[first + i], y[first + i]);
-            if (row_of[i] >= 0) ++start[static_cast<std::size_t>(row_of[i]) + 1];
+            const int32_t r = grid.nearest_row(x[first + i], y[first + i]);
+            put_row(i, r);
+            if (r >= 0) ++next[static_cast<std::size_t>(r) + 2];
         }
-        for (std::size_t r = 1; r < start.size(); ++r) start[r] += start[r - 1];
-        const auto inside = static_cast<std::size_t>(start.back());
+        for (std::size_t r = 2; r < next.size(); ++r) next[r] += next[r - 1];
         for (std::size_t i = 0; i < n; ++i)
-            if (const int32_t r = row_of[i]; r >= 0)
-                sorted[static_cast<std::size_t>(start[static_cast<std::size_t>(r)]++)] = {x[first + i], y[first + i],
-                                                                                          static_cast<int32_t>(i)};
-        // Row r's points now end where start[r] points.
-        for (int32_t r = 0, begin = 0; r < rows; begin = start[static_cast<std::size_t>(r++)]) {
-            const auto from = static_cast<std::size_t>(begin);
-            const auto count = static_cast<std::size_t>(start[static_cast<std::size_t>(r)] - begin);
-            if (count > 0)
-                points.row_values(r, std::span(sorted).subspan(from, count), std::span(results).subspan(from, count));
+            if (const int32_t r = row(i); r >= 0)
+                sorted[static_cast<std::size_t>(next[static_cast<std::size_t>(r) + 1]++)] = {{x[first + i]},
+                                                                                             y[first + i]};
+        try {
+            // Row r's points now lie from next[r] to next[r + 1].
+            for (std::size_t r = 0; r < rows; ++r)
+                if (const auto from = static_cast<std::size_t>(next[r]), to = static_cast<std::size_t>(next[r + 1]);
+                    from < to)
+                    points.row_values(static_cast<int32_t>(r), std::span(sorted.get() + from, to - from));
+        } catch (...) {
+            std::fill(row_of.begin(), row_of.end(), null_value);
+            throw;
         }
-        for (std::size_t j = 0; j < inside; ++j) z[first + static_cast<std::size_t>(sorted[j].index)] = results[j];
+        for (std::size_t i = 0; i < n; ++i) {
+            const int32_t r = row(i);
+            row_of[i] =
+                r >= 0 ? sorted[static_cast<std::size_t>(next[static_cast<std::size_t>(r)]++)].value : null_value;
+        }
     }
 }
 

@@ -64,11 +64,14 @@ inline NearestNode nearest_node(float coordinate, double first, double cell, int
     return {i, static_cast<float>((p - (first + i * cell)) / cell)};
 }
 
-// A point inside the grid, as the row sort of many points hands it to the interpolators: its coordinates and
-// its position among the caller's points.
-struct SortedPoint {
-    float x, y;
-    int32_t index;
+// A point inside the grid as the row sort of many points hands it to the interpolators: its
+// coordinates, until the interpolator replaces x by the point's value.
+struct RowPoint {
+    union {
+        float x;
+        float value;
+    };
+    float y;
 };
 
 inline int32_t PointGrid::nearest_row(float x, float y) const {

@@ -65,13 +65,13 @@ public:
     // The values of points inside the grid whose nearest node lies on row r (from the south):
     // the row's block and rows are found once, and each point's y axis then needs only its
     // offset, measured from the row's y.
-    void row_values(int32_t r, std::span<const SortedPoint> points, std::span<float> values) {
+    void row_values(int32_t r, std::span<RowPoint> points) {
         QuadraticAxis ay = block_around(r, grid_.rows);
         const RowsAt rows = rows_at(ay);
         const double row_y = grid_.y_south + r * grid_.cell_y;
-        for (std::size_t i = 0; i < points.size(); ++i) {
-            set_offset(ay, static_cast<float>((static_cast<double>(points[i].y) - row_y) / grid_.cell_y));
-            values[i] = value_at(axis(points[i].x, true, grid_.x_first, grid_.cell_x, grid_.columns), ay, rows);
+        for (RowPoint& p : points) {
+            set_offset(ay, static_cast<float>((static_cast<double>(p.y) - row_y) / grid_.cell_y));
+            p.value = value_at(axis(p.x, true, grid_.x_first, grid_.cell_x, grid_.columns), ay, rows);
         }
     }
 
