@@ -260,7 +260,11 @@ private:
     Node locate_plan_on_mesh(double xs, double ys);
     Node locate_oblique(double xs, double ys);
 
-    float sample(const Node& node);
+    // Puts the node's value at `slot` of the batch, or its cell's value there and the node
+    // among those to interpolate.
+    void sample(const Node& node, std::size_t slot);
+    // Interpolates the nodes of the batch that wait for it.
+    void interpolate();
 
     const SectionGrid& g_;
     const BlockModel& m_;
@@ -300,6 +304,22 @@ private:
     primitives::SearchHint x_hint_, y_hint_, z_hint_;
     CellSearch interpolation_search_;
     TricubicBlock tricubic_block_;
+    // A run of nodes of one column: their values, and the points of those to interpolate. The
+    // interpolator takes them together, in the order of the nodes, so that its loop keeps the
+    // model in registers rather than taking one call per node.
+    struct Batch {
+        static constexpr std::size_t size = 128;
+        std::array<float, size> values{}, results{};
+        std::array<ModelPoint, size> points{};
+        std::array<std::size_t, size> slots{};
+        std::size_t deferred = 0;
+        void defer(const ModelPoint& point, std::size_t slot) {
+            points[deferred] = point;
+            slots[deferred] = slot;
+            ++deferred;
+        }
+    };
+    Batch batch_;
 };
 
 Sampler::Node Sampler::locate_topography(double xs, double ys) {
@@ -434,15 +454,30 @@ Sampler::Node Sampler::locate_oblique(double xs, double ys) {
     return node;
 }
 
-float Sampler::sample(const Node& node) {
-    if (izloc_ <= 0 || iypos_ <= 0 || mode_.ISECT < 0 || ixpos_ <= 0) return node.value;
+void Sampler::sample(const Node& node, std::size_t slot) {
+    float& value = batch_.values[slot];
+    value = node.value;
+    if (izloc_ <= 0 || iypos_ <= 0 || mode_.ISECT < 0 || ixpos_ <= 0) return;
     const float own = m_.sus(ixpos_, iypos_, izloc_);
-    if (own < null_threshold) return node.value;
-    if (!mode_.smooth) return own;
+    if (own < null_threshold) return;
+    value = own;
+    if (mode_.smooth) batch_.defer(node.point, slot);
+}
+
+void Sampler::interpolate() {
+    const std::size_t count = batch_.deferred;
+    const auto points = std::span(batch_.points).first(count);
+    const auto results = std::span(batch_.results).first(count);
     CellIndices found;
-    return mode_.tricubic
-               ? tricubic_value(m_, mode_.INTMETH, 1, node.point, found, interpolation_search_, &tricubic_block_)
-               : trilinear_value(m_, mode_.INTMETH, 1, node.point, found, interpolation_search_);
+    if (mode_.tricubic) {
+        for (std::size_t k = 0; k < count; ++k)
+            results[k] =
+                tricubic_value(m_, mode_.INTMETH, 1, points[k], found, interpolation_search_, &tricubic_block_);
+    } else {
+        trilinear_values(m_, mode_.INTMETH, 1, points, results, found, interpolation_search_);
+    }
+    for (std::size_t k = 0; k < count; ++k) batch_.values[batch_.slots[k]] = results[k];
+    batch_.deferred = 0;
 }
 
 template <class Column, class Locate>
@@ -454,14 +489,22 @@ void Sampler::scan(std::span<float> GVAL, float& VMIN, float& VMAX, Column colum
         const double xs = static_cast<double>(g_.XMIN) + (I - 0.5) * static_cast<double>(g_.XCELL);
         column(xs);
         float* const values = tile.column(static_cast<std::size_t>(I - 1));
-        for (int32_t J = 1; J <= g_.NY; ++J) {
-            const double ys = static_cast<double>(g_.YMAX) - (J - 0.5) * static_cast<double>(g_.YCELL);
-            const float value = sample(locate(xs, ys));
-            if (value > null_threshold) {
-                if (VMAX < null_threshold || VMAX < value) VMAX = value;
-                if (VMIN < null_threshold || VMIN > value) VMIN = value;
+        for (std::size_t first = 0; first < NY; first += Batch::size) {
+            const std::size_t count = std::min(Batch::size, NY - first);
+            for (std::size_t k = 0; k < count; ++k) {
+                const auto J = static_cast<int32_t>(first + k + 1);
+                const double ys = static_cast<double>(g_.YMAX) - (J - 0.5) * static_cast<double>(g_.YCELL);
+                sample(locate(xs, ys), k);
             }
-            values[tile.width() * static_cast<std::size_t>(g_.NY - J)] = value;
+            interpolate();
+            for (std::size_t k = 0; k < count; ++k) {
+                const float value = batch_.values[k];
+                if (value > null_threshold) {
+                    if (VMAX < null_threshold || VMAX < value) VMAX = value;
+                    if (VMIN < null_threshold || VMIN > value) VMIN = value;
+                }
+                values[tile.width() * (NY - 1 - first - k)] = value;
+            }
         }
         if (tile.full(static_cast<std::size_t>(I - 1)) || I == g_.NX)
             tile.store(GVAL, NX, static_cast<std::size_t>(I - 1));

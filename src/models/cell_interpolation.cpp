@@ -257,8 +257,11 @@ float CellLogarithms::taken(std::span<const float> SUS, std::size_t cell) {
     return entry.value;
 }
 
-float trilinear_value(const BlockModel& m, int32_t IMETH, int32_t ICLIP, const ModelPoint& point, CellIndices& cell,
-                      CellSearch& search) {
+namespace {
+
+// The body of the trilinear loop.
+float trilinear_at(const BlockModel& m, int32_t IMETH, int32_t ICLIP,
+                                                 const ModelPoint& point, CellIndices& cell, CellSearch& search) {
     if (ICLIP > 0 && clipped(m, point, 0.0)) return null_value;
     if (!find_containing_cell(m, point, cell, search)) return null_value;
     const CellIndices containing = cell;
@@ -274,6 +277,22 @@ float trilinear_value(const BlockModel& m, int32_t IMETH, int32_t ICLIP, const M
                          : corners.mask == 1u  ? corners.v[0]
                                                : gradient_expansion(corners, frame, containing);
     return logarithmic ? std::pow(10.0f, result) : result;
+}
+
+}  // namespace
+
+float trilinear_value(const BlockModel& m, int32_t IMETH, int32_t ICLIP, const ModelPoint& point, CellIndices& cell,
+                      CellSearch& search) {
+    float value = null_value;
+    trilinear_values(m, IMETH, ICLIP, std::span(&point, 1), std::span(&value, 1), cell, search);
+    return value;
+}
+
+// One loop for one point and for many: a section's loop then keeps the model and the search
+// state in registers instead of taking them from a call's arguments at every point.
+void trilinear_values(const BlockModel& m, int32_t IMETH, int32_t ICLIP, std::span<const ModelPoint> points,
+                      std::span<float> values, CellIndices& cell, CellSearch& search) {
+    for (std::size_t k = 0; k < points.size(); ++k) values[k] = trilinear_at(m, IMETH, ICLIP, points[k], cell, search);
 }
 
 float tricubic_value(const BlockModel& m, int32_t IMETH, int32_t ICLIP, const ModelPoint& point, CellIndices& cell,

@@ -86,6 +86,11 @@ struct TricubicBlock {
 float trilinear_value(const BlockModel& model, int32_t IMETH, int32_t ICLIP, const ModelPoint& point, CellIndices& cell,
                       CellSearch& search);
 
+// trilinear_value at each of `points` in turn, into `values` (as many); `cell` is left as the
+// last point leaves it.
+void trilinear_values(const BlockModel& model, int32_t IMETH, int32_t ICLIP, std::span<const ModelPoint> points,
+                      std::span<float> values, CellIndices& cell, CellSearch& search);
+
 // BICUBIC_CELL_INTERPOLATION: as above, by cubic convolution (Keys, a = -0.75) after null
 // neighbours are filled from their row. `block`, when given, keeps the last stencil.
 float tricubic_value(const BlockModel& model, int32_t IMETH, int32_t ICLIP, const ModelPoint& point, CellIndices& cell,
