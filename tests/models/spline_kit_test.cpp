@@ -1,10 +1,14 @@
 // The single-precision spline kit through its entry points, and the depth-grid interpolation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <random>
 #include <vector>
 
 #include "models/depth_interpolation.hpp"
+#include "models/interval_lookup.hpp"
 #include "zoradid32/zoradid32.h"
 
 namespace zoradid::testing {
@@ -63,6 +67,36 @@ TEST(SplineKit, IntervalSearchWhateverCameBefore) {
             EXPECT_EQ(left, c.left) << c.x;
             EXPECT_EQ(flag, c.flag) << c.x;
         }
+    }
+}
+
+// The section loops test the kept interval and its neighbours inline: the interval and the
+// kept hint must be those of the shared searches, on lists in order (with ties) and out of it.
+TEST(SplineKit, SectionLookupsAgreeWithTheSearches) {
+    std::mt19937 random(14);
+    std::uniform_int_distribution<int> knot(0, 6);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (int trial = 0; trial < 20000; ++trial) {
+        const auto n = static_cast<std::size_t>(1 + trial % 7);
+        std::vector<double> up(n), down(n);
+        for (double& v : up) v = knot(random);
+        const bool ordered = trial % 3 != 0;
+        if (ordered) std::sort(up.begin(), up.end());
+        for (std::size_t k = 0; k < n; ++k) down[k] = ordered ? -up[k] : up[n - 1 - k];
+        const double x = trial % 50 == 0 ? nan : knot(random) - 0.5 * (trial % 2);
+        const int32_t start = static_cast<int32_t>(trial % 11) - 2;
+        primitives::SearchHint inline_hint{start}, shared_hint{start};
+        const auto a = models::ascending_interval(up, x, inline_hint);
+        const auto b = primitives::INTERV(std::span<const double>(up), x, shared_hint);
+        ASSERT_EQ(a.LEFT, b.LEFT) << trial;
+        ASSERT_EQ(a.MFLAG, b.MFLAG) << trial;
+        ASSERT_EQ(inline_hint.ILO, shared_hint.ILO) << trial;
+        inline_hint.ILO = shared_hint.ILO = start;
+        const auto c = models::descending_interval(down, -x, inline_hint);
+        const auto d = primitives::RINTERV(std::span<const double>(down), -x, shared_hint);
+        ASSERT_EQ(c.LEFT, d.LEFT) << trial;
+        ASSERT_EQ(c.MFLAG, d.MFLAG) << trial;
+        ASSERT_EQ(inline_hint.ILO, shared_hint.ILO) << trial;
     }
 }
 
