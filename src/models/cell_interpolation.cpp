@@ -292,7 +292,14 @@ float trilinear_value(const BlockModel& m, int32_t IMETH, int32_t ICLIP, const M
 // state in registers instead of taking them from a call's arguments at every point.
 void trilinear_values(const BlockModel& m, int32_t IMETH, int32_t ICLIP, std::span<const ModelPoint> points,
                       std::span<float> values, CellIndices& cell, CellSearch& search) {
-    for (std::size_t k = 0; k < points.size(); ++k) values[k] = trilinear_at(m, IMETH, ICLIP, points[k], cell, search);
+    // Copies that nothing else can reach: the stores of the loop cannot change them, so the
+    // model's sizes and arrays need not be fetched again after each store.
+    const BlockModel model = m;
+    CellSearch kept = search;
+    CellIndices at = cell;
+    for (std::size_t k = 0; k < points.size(); ++k) values[k] = trilinear_at(model, IMETH, ICLIP, points[k], at, kept);
+    search = kept;
+    cell = at;
 }
 
 float tricubic_value(const BlockModel& m, int32_t IMETH, int32_t ICLIP, const ModelPoint& point, CellIndices& cell,
