@@ -266,9 +266,11 @@ private:
     // Interpolates the nodes of the batch that wait for it.
     void interpolate();
 
-    const SectionGrid& g_;
-    const BlockModel& m_;
-    const SectionMode& mode_;
+    // Copies, not references: the stores of the scan cannot change them, so their sizes and
+    // arrays need not be fetched again after each store.
+    const SectionGrid g_;
+    const BlockModel m_;
+    const SectionMode mode_;
     const ModeTraits traits_;
     const TrapezoidMesh* mesh_;
     const ObliquePlane& plane_;
