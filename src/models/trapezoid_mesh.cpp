@@ -68,7 +68,10 @@ void CNVTRAPEZOID(const TrapezoidMesh& mesh) {
         for (int32_t j = 1; j <= MY; ++j) store(i, j, 2);
 }
 
-bool INTRAPEZOID(const TrapezoidMesh& mesh, double S, double T, int32_t IX, int32_t IY) {
+namespace {
+
+// The inside test, inlined into the search, which makes it for every node of a section.
+[[gnu::always_inline]] inline bool inside_cell(const TrapezoidMesh& mesh, double S, double T, int32_t IX, int32_t IY) {
     if (IX < 1 || IX > mesh.MX || IY < 1 || IY > mesh.MY) return false;
     const double eps = *mesh.EPS;
     auto distance = [&](int32_t i, int32_t j, int32_t edge) {
@@ -80,6 +83,12 @@ bool INTRAPEZOID(const TrapezoidMesh& mesh, double S, double T, int32_t IX, int3
     if (-distance(IX, IY + 1, 1) > eps) return false;
     if (-distance(IX, IY, 2) > eps) return false;
     return true;
+}
+
+}  // namespace
+
+bool INTRAPEZOID(const TrapezoidMesh& mesh, double S, double T, int32_t IX, int32_t IY) {
+    return inside_cell(mesh, S, T, IX, IY);
 }
 
 namespace {
@@ -127,7 +136,7 @@ void find_trapezoid(const TrapezoidMesh& mesh, double S, double T, int32_t& IX, 
     // A cached index beyond the mesh is no cached index.
     const int32_t cx = IX > mesh.MX ? 0 : IX;
     const int32_t cy = IY > mesh.MY ? 0 : IY;
-    if (cx > 0 && cy > 0 && INTRAPEZOID(mesh, S, T, cx, cy)) return;
+    if (cx > 0 && cy > 0 && inside_cell(mesh, S, T, cx, cy)) return;
 
     int32_t ix1 = 1, ix2 = 0, iy1 = 1, iy2 = 0;
     bracket(
@@ -138,7 +147,7 @@ void find_trapezoid(const TrapezoidMesh& mesh, double S, double T, int32_t& IX, 
     IY = -1;
     for (int32_t i = ix1; i <= ix2; ++i) {
         for (int32_t j = iy1; j <= iy2; ++j) {
-            if (INTRAPEZOID(mesh, S, T, i, j)) {
+            if (inside_cell(mesh, S, T, i, j)) {
                 IX = i;
                 IY = j;
                 return;
