@@ -26,11 +26,29 @@ bool same_key(const std::array<int32_t, n>& a, const std::array<int32_t, n>& b) 
     return true;
 }
 
-inline bool clipped(const BlockModel& model, const ModelPoint& p, double widen) {
-    if (!model.padding_fits()) return true;
-    return p.X < model.core_west() - widen || p.X > model.core_east() + widen || p.Y < model.core_south() - widen ||
-           p.Y > model.core_north() + widen || p.Z > model.core_top() + widen || p.Z < model.core_bottom() - widen;
-}
+// Where ICLIP above 0 keeps the points: within the model core widened by `widen`, and nowhere
+// when the padding does not fit. Formed once for a run of points.
+class CoreBox {
+public:
+    CoreBox(const BlockModel& m, int32_t ICLIP, double widen) : clips_(ICLIP > 0), fits_(m.padding_fits()) {
+        if (!clips_ || !fits_) return;
+        west_ = m.core_west() - widen;
+        east_ = m.core_east() + widen;
+        south_ = m.core_south() - widen;
+        north_ = m.core_north() + widen;
+        top_ = m.core_top() + widen;
+        bottom_ = m.core_bottom() - widen;
+    }
+    bool outside(const ModelPoint& p) const {
+        if (!clips_) return false;
+        if (!fits_) return true;
+        return p.X < west_ || p.X > east_ || p.Y < south_ || p.Y > north_ || p.Z > top_ || p.Z < bottom_;
+    }
+
+private:
+    bool clips_, fits_;
+    double west_ = 0, east_ = 0, south_ = 0, north_ = 0, top_ = 0, bottom_ = 0;
+};
 
 // One axis of the trilinear centre pair: lower index `n`, the cell above it `n1` (the same
 // cell on a one-cell axis), the spacing and the fractions from each end.
@@ -260,9 +278,9 @@ float CellLogarithms::taken(std::span<const float> SUS, std::size_t cell) {
 namespace {
 
 // The body of the trilinear loop.
-float trilinear_at(const BlockModel& m, int32_t IMETH, int32_t ICLIP,
-                                                 const ModelPoint& point, CellIndices& cell, CellSearch& search) {
-    if (ICLIP > 0 && clipped(m, point, 0.0)) return null_value;
+float trilinear_at(const BlockModel& m, int32_t IMETH, const CoreBox& box, const ModelPoint& point, CellIndices& cell,
+                   CellSearch& search) {
+    if (box.outside(point)) return null_value;
     if (!find_containing_cell(m, point, cell, search)) return null_value;
     const CellIndices containing = cell;
     const float own = m.sus(containing.IXPOS, containing.IYPOS, containing.IZPOS);
@@ -297,7 +315,8 @@ void trilinear_values(const BlockModel& m, int32_t IMETH, int32_t ICLIP, std::sp
     const BlockModel model = m;
     CellSearch kept = search;
     CellIndices at = cell;
-    for (std::size_t k = 0; k < points.size(); ++k) values[k] = trilinear_at(model, IMETH, ICLIP, points[k], at, kept);
+    const CoreBox box(model, ICLIP, 0.0);
+    for (std::size_t k = 0; k < points.size(); ++k) values[k] = trilinear_at(model, IMETH, box, points[k], at, kept);
     search = kept;
     cell = at;
 }
@@ -309,7 +328,7 @@ float tricubic_value(const BlockModel& m, int32_t IMETH, int32_t ICLIP, const Mo
         return tricubic_value(m, IMETH, ICLIP, point, cell, search, &single);
     }
     constexpr double tolerance = static_cast<double>(0.001f);
-    if (ICLIP > 0 && clipped(m, point, tolerance)) return null_value;
+    if (CoreBox(m, ICLIP, tolerance).outside(point)) return null_value;
 
     const CubicAxis ax = cubic_axis<false>(m.MX, point.X, m.XNODE, m.XMIDPT, search.x_centres, tolerance);
     const CubicAxis ay = cubic_axis<false>(m.MY, point.Y, m.YNODE, m.YMIDPT, search.y_centres, tolerance);
