@@ -218,8 +218,8 @@ void ZORADID_CALL BILINEAR_CELL_INTERPOLATION(const int32_t* IMETH, const int32_
     (void)TOPO;
     cell_interpolation(
         [](const BlockModel& m, int32_t method, int32_t clip, const ModelPoint& p, CellIndices& cell) {
-            // The host's model may change between calls: no fractions are kept across them.
-            interpolation_search.fractions = {};
+            // The host's model may change between calls: nothing an axis found is kept across them.
+            interpolation_search.axes = {};
             return trilinear_value(m, method, clip, p, cell, interpolation_search);
         },
         IMETH, ICLIP, X, Y, Z, MX, MY, MZ, XNODE, YNODE, ZNODE, XMIDPT, YMIDPT, ZMIDPT, SUS, MXMIN, MXMAX, MYMIN, MYMAX,

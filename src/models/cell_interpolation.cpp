@@ -57,35 +57,55 @@ struct Pair {
     float dist, left, right;
 };
 
-Pair centre_pair(int32_t n, int32_t cells, double coordinate, std::span<const double> centres, PairFractions& last) {
-    if (cells < 2) return {1, 1, 1.0f, 0.0f, 1.0f};
-    const auto bits = std::bit_cast<uint64_t>(coordinate);
-    if (!last.valid || last.n != n || last.coordinate != bits) {
-        const double low = centres[static_cast<std::size_t>(n - 1)];
-        const double high = centres[static_cast<std::size_t>(n)];
-        const auto dist = static_cast<float>(high - low);
-        last = {bits,
-                n,
-                true,
-                dist,
-                static_cast<float>((coordinate - low) / dist),
-                static_cast<float>((high - coordinate) / dist)};
+// Keeps in `memo` the centre pair of one axis for `coordinate` in cell `cell`, with lower
+// index `n`: the same cell twice, spacing 1 and fractions 0 and 1 on a one-cell axis.
+void remember_pair(AxisMemo& memo, double coordinate, int32_t cell, int32_t n, int32_t cells,
+                   std::span<const double> centres) {
+    memo.coordinate = std::bit_cast<uint64_t>(coordinate);
+    memo.valid = true;
+    memo.cell = cell;
+    if (cells < 2) {
+        memo.n = memo.n1 = 1;
+        memo.dist = 1.0f;
+        memo.left = 0.0f;
+        memo.right = 1.0f;
+        return;
     }
-    return {n, n + 1, last.dist, last.left, last.right};
+    const double low = centres[static_cast<std::size_t>(n - 1)];
+    const double high = centres[static_cast<std::size_t>(n)];
+    memo.n = n;
+    memo.n1 = n + 1;
+    memo.dist = static_cast<float>(high - low);
+    memo.left = static_cast<float>((coordinate - low) / memo.dist);
+    memo.right = static_cast<float>((high - coordinate) / memo.dist);
+}
+
+Pair pair_of(const AxisMemo& memo) { return {memo.n, memo.n1, memo.dist, memo.left, memo.right}; }
+
+// The containing cell along one axis: the memo's when it holds the coordinate, otherwise
+// searched (and the memo cleared). False when the coordinate is outside.
+template <class Search>
+bool axis_cell(const double& coordinate, AxisMemo& memo, int32_t& index, Search search) {
+    if (memo.valid && memo.coordinate == std::bit_cast<uint64_t>(coordinate)) {
+        index = memo.cell;
+        return true;
+    }
+    memo.valid = false;
+    const primitives::Interval found = search();
+    index = found.LEFT;
+    return found.MFLAG == 0;
 }
 
 // The cell that holds the point, written to `cell` as it is found: a point on the last x or
 // y node or on the top node is outside.
 bool find_containing_cell(const BlockModel& m, const ModelPoint& p, CellIndices& cell, CellSearch& search) {
-    const auto fx = ascending_interval(m.XNODE.first(static_cast<std::size_t>(m.MX) + 1), p.X, search.x);
-    cell.IXPOS = fx.LEFT;
-    if (fx.MFLAG != 0) return false;
-    const auto fy = ascending_interval(m.YNODE.first(static_cast<std::size_t>(m.MY) + 1), p.Y, search.y);
-    cell.IYPOS = fy.LEFT;
-    if (fy.MFLAG != 0) return false;
-    const auto fz = descending_interval(m.ZNODE.first(static_cast<std::size_t>(m.MZ) + 1), p.Z, search.z);
-    cell.IZPOS = fz.LEFT;
-    return fz.MFLAG == 0;
+    auto& [mx, my, mz] = search.axes;
+    return axis_cell(p.X, mx, cell.IXPOS,
+                     [&] { return ascending_interval(m.XNODE.first(static_cast<std::size_t>(m.MX) + 1), p.X, search.x); }) &&
+           axis_cell(p.Y, my, cell.IYPOS,
+                     [&] { return ascending_interval(m.YNODE.first(static_cast<std::size_t>(m.MY) + 1), p.Y, search.y); }) &&
+           axis_cell(p.Z, mz, cell.IZPOS,
+                     [&] { return descending_interval(m.ZNODE.first(static_cast<std::size_t>(m.MZ) + 1), p.Z, search.z); });
 }
 
 // The centre pairs around a point on the three axes. Above the centre of the top layer the
@@ -95,6 +115,7 @@ struct TrilinearFrame {
     bool upper_half_of_top = false;
 };
 
+// The pairs of the axes whose memo does not hold them yet are found and kept.
 TrilinearFrame trilinear_frame(const BlockModel& m, const ModelPoint& p, const CellIndices& containing,
                                CellSearch& search) {
     // The lower index n of the two centres around the point on each axis.
@@ -104,19 +125,21 @@ TrilinearFrame trilinear_frame(const BlockModel& m, const ModelPoint& p, const C
         return below_centre ? c - 1 : c;
     };
     const int32_t ic = containing.IXPOS, jc = containing.IYPOS, kc = containing.IZPOS;
-    const int32_t i = m.MX < 2 ? 1 : lower_pair(ic, m.MX, p.X < m.xmid(ic));
-    const int32_t j = m.MY < 2 ? 1 : lower_pair(jc, m.MY, p.Y < m.ymid(jc));
-    int32_t k = 1;
-    TrilinearFrame f;
-    if (kc <= 1) {
-        f.upper_half_of_top = p.Z >= m.zmid(1);
-    } else if (m.MZ >= 2) {
-        k = kc >= m.MZ ? m.MZ - 1 : (p.Z > m.zmid(kc) ? kc - 1 : kc);
+    auto& [mx, my, mz] = search.axes;
+    if (!mx.valid) remember_pair(mx, p.X, ic, m.MX < 2 ? 1 : lower_pair(ic, m.MX, p.X < m.xmid(ic)), m.MX, m.XMIDPT);
+    if (!my.valid) remember_pair(my, p.Y, jc, m.MY < 2 ? 1 : lower_pair(jc, m.MY, p.Y < m.ymid(jc)), m.MY, m.YMIDPT);
+    if (!mz.valid) {
+        int32_t k = 1;
+        bool upper_half_of_top = false;
+        if (kc <= 1) {
+            upper_half_of_top = p.Z >= m.zmid(1);
+        } else if (m.MZ >= 2) {
+            k = kc >= m.MZ ? m.MZ - 1 : (p.Z > m.zmid(kc) ? kc - 1 : kc);
+        }
+        remember_pair(mz, p.Z, kc, k, m.MZ, m.ZMIDPT);
+        mz.upper_half_of_top = upper_half_of_top;
     }
-    f.x = centre_pair(i, m.MX, p.X, m.XMIDPT, search.fractions[0]);
-    f.y = centre_pair(j, m.MY, p.Y, m.YMIDPT, search.fractions[1]);
-    f.z = centre_pair(k, m.MZ, p.Z, m.ZMIDPT, search.fractions[2]);
-    return f;
+    return {pair_of(mx), pair_of(my), pair_of(mz), mz.upper_half_of_top};
 }
 
 // The eight corners (a, b, c) at bit a + 2 b + 4 c, transformed, and which of them hold values.

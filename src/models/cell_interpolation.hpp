@@ -18,22 +18,26 @@ namespace cell_method {
 enum : int32_t { cell_value = 0, linear = 1 };  // any other value: logarithmic domain
 }
 
-// The fractions of one trilinear axis as last computed, with the coordinate (compared bit for
-// bit) and the lower centre's index they came from. A section holds x or z constant over many
-// points; the divisions are then done once. The centres are those of one model: a caller that
-// keeps these across models clears them first.
-struct PairFractions {
+// What one trilinear axis found for the coordinate it saw last (compared bit for bit): the
+// containing cell, the lower centre of the pair around the coordinate and the fractions, and
+// on z whether the point lies above the top layer's centre. A section holds two coordinates
+// constant over many points; their searches and divisions are then done once. A search on the
+// axis clears it until the pair is found again, so that every search starts where it would
+// without it. The centres are those of one model: a caller that keeps it across models clears
+// it first.
+struct AxisMemo {
     uint64_t coordinate = 0;
-    int32_t n = 0;
     bool valid = false;
+    bool upper_half_of_top = false;
+    int32_t cell = 0, n = 0, n1 = 0;
     float dist = 0, left = 0, right = 0;
 };
 
-// What one caller keeps between interpolations: where the cell searches start and the last
-// fractions of each axis. Neither changes a result, only how long it takes.
+// What one caller keeps between interpolations: where the cell searches start and what each
+// trilinear axis found last. Neither changes a result, only how long it takes.
 struct CellSearch {
     primitives::SearchHint x, y, z, x_centres, y_centres, z_centres;
-    std::array<PairFractions, 3> fractions;  // x, y, z
+    std::array<AxisMemo, 3> axes;  // x, y, z
 };
 
 // The cell indices that the interpolators report (IXPOS, IYPOS, IZPOS).
