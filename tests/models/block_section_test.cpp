@@ -286,47 +286,66 @@ TEST(BlockSection, TricubicAtCentresAndMidpointsAndOnConstants) {
     }
 }
 
-// The logarithmic tricubic keeps its stencil from node to node; the values are those of
-// separate calls of the interpolator at the same points.
-TEST(BlockSection, LogarithmicTricubicAgreesWithSeparateCalls) {
-    TestModel model = uniform_model();
-    model.fill([](double x, double y, double z) { return std::exp(0.01 * x - 0.02 * y + 0.005 * z) + std::sin(x); });
-    model.cell(5, 4, 3) = null_value;
-    model.cell(6, 4, 3) = 0.0f;
-    SectionCall call(model);
-    call.ISECT = 2;
-    call.IZPOS = 3;
-    call.ISMTH = 1;
-    call.IBICUBIC = 1;
-    call.INTMETH = 2;
-    call.NX = 40;
-    call.NY = 30;
-    call.XMIN = 1;
-    call.XCELL = 2.4f;
-    call.YMAX = 79;
-    call.YCELL = 2.6f;
-    ASSERT_EQ(call.run(), 99);
-    int32_t cells = 0;
-    for (int32_t I = 1; I <= call.NX; ++I)
-        for (int32_t J = 1; J <= call.NY; ++J) {
-            const int32_t method = 2, clip = 1, mx = model.MX, my = model.MY, mz = model.MZ;
-            const double x = call.xsec(I), y = call.ysec(J), z = model.zmid[2];
-            int32_t ix = 0, iy = 0, iz = 0;
-            float value = 0;
-            BICUBIC_CELL_INTERPOLATION(&method, &clip, &x, &y, &z, &mx, &my, &mz, model.xnode.data(),
-                                       model.ynode.data(), model.znode.data(), model.xmid.data(), model.ymid.data(),
-                                       model.zmid.data(), model.sus.data(), model.topo.data(), &model.pad[0],
-                                       &model.pad[1], &model.pad[2], &model.pad[3], &model.pad[4], &model.pad[5], &ix,
-                                       &iy, &iz, &value);
-            const float own = model.cell(ix, iy, iz);
-            if (own < -1.0E30f) {
-                ASSERT_EQ(call.node(I, J), null_value);
-                continue;
+// A section keeps state from node to node (the tricubic stencil, the trilinear axes' cells and
+// pairs while a coordinate repeats); its values are those of separate calls of the interpolator
+// at the same points, in plan sections and in a vertical one (x fixed, y and z varying), over
+// empty and null cells.
+TEST(BlockSection, SmoothedSectionsAgreeWithSeparateCalls) {
+    struct Case {
+        int32_t ISECT, IBICUBIC, INTMETH;
+    };
+    for (const Case c : {Case{2, 1, 2}, Case{2, 0, 1}, Case{2, 0, 2}, Case{0, 0, 1}, Case{0, 1, 1}}) {
+        TestModel model = uniform_model();
+        model.fill(
+            [](double x, double y, double z) { return std::exp(0.01 * x - 0.02 * y + 0.005 * z) + std::sin(x); });
+        model.cell(5, 4, 3) = null_value;
+        model.cell(6, 4, 3) = 0.0f;
+        model.cell(3, 2, 3) = null_value;
+        model.cell(4, 6, 2) = null_value;
+        const bool vertical = c.ISECT == 0;
+        SectionCall call(model);
+        call.ISECT = c.ISECT;
+        call.IXPOS = 4;
+        call.IZPOS = 3;
+        call.ISMTH = 1;
+        call.IBICUBIC = c.IBICUBIC;
+        call.INTMETH = c.INTMETH;
+        call.NX = 40;
+        call.NY = 30;
+        call.XMIN = 1;
+        call.XCELL = vertical ? 2.0f : 2.4f;
+        call.YMAX = vertical ? 99.5f : 79.0f;
+        call.YCELL = vertical ? 2.0f : 2.6f;
+        ASSERT_EQ(call.run(), 99);
+        int32_t cells = 0;
+        for (int32_t I = 1; I <= call.NX; ++I)
+            for (int32_t J = 1; J <= call.NY; ++J) {
+                const int32_t method = c.INTMETH, clip = 1, mx = model.MX, my = model.MY, mz = model.MZ;
+                const double x = vertical ? model.xmid[3] : call.xsec(I);
+                const double y = vertical ? call.xsec(I) : call.ysec(J);
+                const double z = vertical ? call.ysec(J) : model.zmid[2];
+                int32_t ix = 0, iy = 0, iz = 0;
+                float value = 0;
+                auto* routine = c.IBICUBIC == 1 ? &BICUBIC_CELL_INTERPOLATION : &BILINEAR_CELL_INTERPOLATION;
+                routine(&method, &clip, &x, &y, &z, &mx, &my, &mz, model.xnode.data(), model.ynode.data(),
+                        model.znode.data(), model.xmid.data(), model.ymid.data(), model.zmid.data(), model.sus.data(),
+                        model.topo.data(), &model.pad[0], &model.pad[1], &model.pad[2], &model.pad[3], &model.pad[4],
+                        &model.pad[5], &ix, &iy, &iz, &value);
+                // The cell that holds the point (a point on a node belongs to the cell above it).
+                const auto ci = static_cast<int32_t>(std::floor(x / 10)) + 1;
+                const auto cj = static_cast<int32_t>(std::floor(y / 10)) + 1;
+                const auto ck = static_cast<int32_t>(std::floor((100 - z) / 10)) + 1;
+                if (ci > mx || cj > my || ck > mz) continue;
+                const float own = model.cell(ci, cj, ck);
+                if (own < -1.0E30f) {
+                    ASSERT_EQ(call.node(I, J), null_value) << c.ISECT << c.IBICUBIC << c.INTMETH;
+                    continue;
+                }
+                ASSERT_EQ(call.node(I, J), value) << c.ISECT << c.IBICUBIC << c.INTMETH << " at " << I << ", " << J;
+                ++cells;
             }
-            ASSERT_EQ(call.node(I, J), value) << I << ", " << J;
-            ++cells;
-        }
-    EXPECT_GT(cells, 1000);
+        EXPECT_GT(cells, 800) << c.ISECT << c.IBICUBIC << c.INTMETH;
+    }
 }
 
 TEST(BlockSection, EdgeToleranceAndPadding) {
