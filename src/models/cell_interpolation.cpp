@@ -100,12 +100,15 @@ bool axis_cell(const double& coordinate, AxisMemo& memo, int32_t& index, Search 
 // y node or on the top node is outside.
 bool find_containing_cell(const BlockModel& m, const ModelPoint& p, CellIndices& cell, CellSearch& search) {
     auto& [mx, my, mz] = search.axes;
-    return axis_cell(p.X, mx, cell.IXPOS,
-                     [&] { return ascending_interval(m.XNODE.first(static_cast<std::size_t>(m.MX) + 1), p.X, search.x); }) &&
-           axis_cell(p.Y, my, cell.IYPOS,
-                     [&] { return ascending_interval(m.YNODE.first(static_cast<std::size_t>(m.MY) + 1), p.Y, search.y); }) &&
-           axis_cell(p.Z, mz, cell.IZPOS,
-                     [&] { return descending_interval(m.ZNODE.first(static_cast<std::size_t>(m.MZ) + 1), p.Z, search.z); });
+    return axis_cell(
+               p.X, mx, cell.IXPOS,
+               [&] { return ascending_interval(m.XNODE.first(static_cast<std::size_t>(m.MX) + 1), p.X, search.x); }) &&
+           axis_cell(
+               p.Y, my, cell.IYPOS,
+               [&] { return ascending_interval(m.YNODE.first(static_cast<std::size_t>(m.MY) + 1), p.Y, search.y); }) &&
+           axis_cell(p.Z, mz, cell.IZPOS, [&] {
+               return descending_interval(m.ZNODE.first(static_cast<std::size_t>(m.MZ) + 1), p.Z, search.z);
+           });
 }
 
 // The centre pairs around a point on the three axes. Above the centre of the top layer the

@@ -26,8 +26,8 @@ std::size_t near_kept_interval(std::size_t lo, std::size_t count, Below below) {
 
 // INTERV on an ascending list.
 inline primitives::Interval ascending_interval(std::span<const double> XT, double X, primitives::SearchHint& hint) {
-    const std::size_t found = near_kept_interval(static_cast<std::size_t>(hint.ILO), XT.size(),
-                                                 [&](std::size_t k) { return X < XT[k - 1]; });
+    const std::size_t found =
+        near_kept_interval(static_cast<std::size_t>(hint.ILO), XT.size(), [&](std::size_t k) { return X < XT[k - 1]; });
     if (found == 0) return primitives::INTERV(XT, X, hint);
     hint.ILO = static_cast<int32_t>(found);
     return {hint.ILO, 0};
