@@ -1,5 +1,8 @@
 #include "reading/native_grid.hpp"
 
+#include <emmintrin.h>
+
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -39,32 +42,71 @@ constexpr std::size_t statistics_size = 28;
 
 }  // namespace
 
+// Four lanes, value i going to lane i % 4, in two pairs of doubles: the same additions in the
+// same order as four scalar sums. Extremes are kept per lane and then joined; since the scalar
+// form keeps the first of equal extremes, a joined extreme of zero is looked up again, as the
+// only equal floats with different bits are the two zeros.
 void GridStatistics::add(std::span<const float> values) {
+    const std::size_t n = values.size();
+    const std::size_t whole = n - n % 4;
+    const float* v = values.data();
+    const __m128 threshold = _mm_set1_ps(null_threshold);
+    __m128d sums01 = _mm_setzero_pd();
+    __m128d sums23 = _mm_setzero_pd();
+    __m128d squares01 = _mm_setzero_pd();
+    __m128d squares23 = _mm_setzero_pd();
+    __m128 low = _mm_set1_ps(minimum_);
+    __m128 high = _mm_set1_ps(maximum_);
+    int64_t count = 0;
+    // The lanes count in 32 bits, so they are emptied at least every 2^28 groups.
+    constexpr std::size_t counted_groups = std::size_t{1} << 28;
+    for (std::size_t start = 0; start < whole; start += 4 * counted_groups) {
+        const std::size_t end = whole - start > 4 * counted_groups ? start + 4 * counted_groups : whole;
+        __m128i counts = _mm_setzero_si128();
+        for (std::size_t i = start; i < end; i += 4) {
+            const __m128 x = _mm_loadu_ps(v + i);
+            const __m128 valid = _mm_cmpgt_ps(x, threshold);  // false for NaN
+            const __m128 w = _mm_and_ps(x, valid);            // +0 where not valid
+            const __m128d w01 = _mm_cvtps_pd(w);
+            const __m128d w23 = _mm_cvtps_pd(_mm_movehl_ps(w, w));
+            sums01 = _mm_add_pd(sums01, w01);
+            sums23 = _mm_add_pd(sums23, w23);
+            squares01 = _mm_add_pd(squares01, _mm_mul_pd(w01, w01));
+            squares23 = _mm_add_pd(squares23, _mm_mul_pd(w23, w23));
+            counts = _mm_sub_epi32(counts, _mm_castps_si128(valid));
+            const __m128 lower = _mm_and_ps(valid, _mm_cmplt_ps(x, low));
+            low = _mm_or_ps(_mm_and_ps(lower, x), _mm_andnot_ps(lower, low));
+            const __m128 higher = _mm_and_ps(valid, _mm_cmpgt_ps(x, high));
+            high = _mm_or_ps(_mm_and_ps(higher, x), _mm_andnot_ps(higher, high));
+        }
+        std::array<int32_t, 4> lane_counts{};
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(lane_counts.data()), counts);
+        for (const int32_t c : lane_counts) count += c;
+    }
     std::array<double, 4> sums{};
     std::array<double, 4> squares{};
-    int64_t count = 0;
-    float low = minimum_;
-    float high = maximum_;
-    const std::size_t n = values.size();
-    std::size_t i = 0;
-    for (; i + 4 <= n; i += 4) {
-        for (std::size_t k = 0; k < 4; ++k) {
-            const float v = values[i + k];
-            const bool valid = v > null_threshold;  // false for NaN
-            const double w = valid ? static_cast<double>(v) : 0.0;
-            sums[k] += w;
-            squares[k] += w * w;
-            count += valid ? 1 : 0;
-            low = valid && v < low ? v : low;
-            high = valid && v > high ? v : high;
-        }
-    }
-    minimum_ = low;
-    maximum_ = high;
+    _mm_storeu_pd(sums.data(), sums01);
+    _mm_storeu_pd(sums.data() + 2, sums23);
+    _mm_storeu_pd(squares.data(), squares01);
+    _mm_storeu_pd(squares.data() + 2, squares23);
+    std::array<float, 4> lows{};
+    std::array<float, 4> highs{};
+    _mm_storeu_ps(lows.data(), low);
+    _mm_storeu_ps(highs.data(), high);
+    // The first zero of the grouped values: the scalar form keeps that one of the two zeros.
+    const auto first_zero = [&] {
+        std::size_t i = 0;
+        while (i < whole && v[i] != 0.0f) ++i;
+        return i < whole ? v[i] : 0.0f;
+    };
+    const float least = *std::min_element(lows.begin(), lows.end());
+    const float most = *std::max_element(highs.begin(), highs.end());
+    if (least < minimum_) minimum_ = least == 0.0f ? first_zero() : least;
+    if (most > maximum_) maximum_ = most == 0.0f ? first_zero() : most;
     count_ += count;
     sum_ += (sums[0] + sums[1]) + (sums[2] + sums[3]);
     sum_of_squares_ += (squares[0] + squares[1]) + (squares[2] + squares[3]);
-    for (; i < n; ++i) add(values[i]);
+    for (std::size_t i = whole; i < n; ++i) add(values[i]);
 }
 
 double GridStatistics::variance() const {

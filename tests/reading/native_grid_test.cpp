@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <random>
+#include <vector>
 
 #include "support/temp_dir.hpp"
 
@@ -70,6 +73,31 @@ TEST(GridStatistics, SumsKeepPrecisionOnLargeOffsets) {
     one.add(std::numeric_limits<float>::quiet_NaN());
     EXPECT_EQ(one.count(), 1);
     EXPECT_EQ(one.variance(), 0.0);
+}
+
+TEST(GridStatistics, RowsKeepTheExtremesAndCountOfValueByValue) {
+    // The first of equal extremes is kept, so a row decides the sign of a zero extreme by its
+    // first zero; nulls and NaN are passed over.
+    std::mt19937 random(5);
+    const std::array<float, 8> choices{
+        0.0f, -0.0f, 1.5f, 3.0f, null_value, -1.0e31f, std::numeric_limits<float>::quiet_NaN(), 2.0f};
+    for (int trial = 0; trial < 400; ++trial) {
+        const float sign = trial % 2 == 0 ? 1.0f : -1.0f;
+        GridStatistics rows;
+        GridStatistics one_by_one;
+        for (int row = 0; row < 3; ++row) {
+            std::vector<float> values(random() % 23);
+            for (float& v : values) {
+                v = choices[random() % choices.size()];
+                if (v > null_threshold) v *= sign;
+            }
+            rows.add(values);
+            for (const float v : values) one_by_one.add(v);
+        }
+        ASSERT_EQ(rows.count(), one_by_one.count());
+        ASSERT_EQ(std::bit_cast<uint32_t>(rows.minimum()), std::bit_cast<uint32_t>(one_by_one.minimum()));
+        ASSERT_EQ(std::bit_cast<uint32_t>(rows.maximum()), std::bit_cast<uint32_t>(one_by_one.maximum()));
+    }
 }
 
 }  // namespace
