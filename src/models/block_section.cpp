@@ -472,9 +472,7 @@ void Sampler::interpolate() {
     const auto results = std::span(batch_.results).first(count);
     CellIndices found;
     if (mode_.tricubic) {
-        for (std::size_t k = 0; k < count; ++k)
-            results[k] =
-                tricubic_value(m_, mode_.INTMETH, 1, points[k], found, interpolation_search_, &tricubic_block_);
+        tricubic_values(m_, mode_.INTMETH, 1, points, results, found, interpolation_search_, tricubic_block_);
     } else {
         trilinear_values(m_, mode_.INTMETH, 1, points, results, found, interpolation_search_);
     }

@@ -347,18 +347,18 @@ void trilinear_values(const BlockModel& m, int32_t IMETH, int32_t ICLIP, std::sp
     cell = at;
 }
 
-float tricubic_value(const BlockModel& m, int32_t IMETH, int32_t ICLIP, const ModelPoint& point, CellIndices& cell,
-                     CellSearch& search, TricubicBlock* block) {
-    if (block == nullptr) {
-        TricubicBlock single;  // a point of its own: its stencil is not kept
-        return tricubic_value(m, IMETH, ICLIP, point, cell, search, &single);
-    }
-    constexpr double tolerance = static_cast<double>(0.001f);
-    if (CoreBox(m, ICLIP, tolerance).outside(point)) return null_value;
+namespace {
 
-    const CubicAxis ax = cubic_axis<false>(m.MX, point.X, m.XNODE, m.XMIDPT, search.x_centres, tolerance);
-    const CubicAxis ay = cubic_axis<false>(m.MY, point.Y, m.YNODE, m.YMIDPT, search.y_centres, tolerance);
-    const CubicAxis az = cubic_axis<true>(m.MZ, point.Z, m.ZNODE, m.ZMIDPT, search.z_centres, tolerance);
+constexpr double tricubic_tolerance = static_cast<double>(0.001f);
+
+// The body of the tricubic loop.
+float tricubic_at(const BlockModel& m, int32_t IMETH, const CoreBox& box, const ModelPoint& point, CellIndices& cell,
+                  CellSearch& search, TricubicBlock& b) {
+    if (box.outside(point)) return null_value;
+
+    const CubicAxis ax = cubic_axis<false>(m.MX, point.X, m.XNODE, m.XMIDPT, search.x_centres, tricubic_tolerance);
+    const CubicAxis ay = cubic_axis<false>(m.MY, point.Y, m.YNODE, m.YMIDPT, search.y_centres, tricubic_tolerance);
+    const CubicAxis az = cubic_axis<true>(m.MZ, point.Z, m.ZNODE, m.ZMIDPT, search.z_centres, tricubic_tolerance);
     cell.IXPOS = ax.cell;
     cell.IYPOS = ay.cell;
     cell.IZPOS = az.cell;
@@ -368,7 +368,6 @@ float tricubic_value(const BlockModel& m, int32_t IMETH, int32_t ICLIP, const Mo
 
     const bool logarithmic = IMETH != cell_method::linear;
     const std::array<int32_t, 6> key{ax.mid, ay.mid, az.mid, ax.cell, ay.cell, az.cell};
-    TricubicBlock& b = *block;
     if (!b.valid || b.logarithmic != logarithmic || !same_key(b.key, key)) {
         fill_block(m, ax.mid, ay.mid, az.mid, m.cell(ax.cell, ay.cell, az.cell), logarithmic ? &b.logarithms : nullptr,
                    b.C);
@@ -393,6 +392,33 @@ float tricubic_value(const BlockModel& m, int32_t IMETH, int32_t ICLIP, const Mo
     const auto value =
         static_cast<float>(wz[0] * along_y[0] + wz[1] * along_y[1] + wz[2] * along_y[2] + wz[3] * along_y[3]);
     return logarithmic ? primitives::exponential(value) : value;
+}
+
+}  // namespace
+
+float tricubic_value(const BlockModel& m, int32_t IMETH, int32_t ICLIP, const ModelPoint& point, CellIndices& cell,
+                     CellSearch& search, TricubicBlock* block) {
+    float value = null_value;
+    if (block == nullptr) {
+        TricubicBlock single;  // a point of its own: its stencil is not kept
+        tricubic_values(m, IMETH, ICLIP, std::span(&point, 1), std::span(&value, 1), cell, search, single);
+    } else {
+        tricubic_values(m, IMETH, ICLIP, std::span(&point, 1), std::span(&value, 1), cell, search, *block);
+    }
+    return value;
+}
+
+// As the trilinear loop, on copies that its stores cannot reach.
+void tricubic_values(const BlockModel& m, int32_t IMETH, int32_t ICLIP, std::span<const ModelPoint> points,
+                     std::span<float> values, CellIndices& cell, CellSearch& search, TricubicBlock& block) {
+    const BlockModel model = m;
+    CellSearch kept = search;
+    CellIndices at = cell;
+    const CoreBox box(model, ICLIP, tricubic_tolerance);
+    for (std::size_t k = 0; k < points.size(); ++k)
+        values[k] = tricubic_at(model, IMETH, box, points[k], at, kept, block);
+    search = kept;
+    cell = at;
 }
 
 }  // namespace zoradid::models

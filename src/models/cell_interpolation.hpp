@@ -100,4 +100,9 @@ void trilinear_values(const BlockModel& model, int32_t IMETH, int32_t ICLIP, std
 float tricubic_value(const BlockModel& model, int32_t IMETH, int32_t ICLIP, const ModelPoint& point, CellIndices& cell,
                      CellSearch& search, TricubicBlock* block);
 
+// tricubic_value at each of `points` in turn, into `values`, keeping the stencil in `block`;
+// `cell` is left as the last point leaves it.
+void tricubic_values(const BlockModel& model, int32_t IMETH, int32_t ICLIP, std::span<const ModelPoint> points,
+                     std::span<float> values, CellIndices& cell, CellSearch& search, TricubicBlock& block);
+
 }  // namespace zoradid::models
