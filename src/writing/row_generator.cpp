@@ -7,6 +7,7 @@
 #include <span>
 
 #include "primitives/palette.hpp"
+#include "reading/native_grid.hpp"
 #include "reading/rows/row_access.hpp"
 #include "writing/resampled_rows.hpp"
 #include "zoradid32/conversions.hpp"
@@ -69,6 +70,43 @@ void drape_over(std::span<const float> input, float offset, std::span<float> val
 }
 
 }  // namespace
+
+void NativeRowBlock::read(platform::Handle grid, const GridIntegers& igr, int32_t line, std::span<float> row) {
+    // Bytes of one block: a few hundred kilobytes, so that its rows stay in the caches.
+    constexpr int64_t block_bytes = int64_t{1} << 18;
+    const int32_t previous = last_;
+    last_ = line;
+    const int64_t n = igr.file_columns;
+    const auto width = static_cast<std::size_t>(n);
+    const auto served = [&] {
+        if (line < first_ || line >= first_ + held_) return false;
+        std::copy_n(rows_.get() + static_cast<std::size_t>(line - first_) * width, width, row.begin());
+        return true;
+    };
+    const bool fits = n > 0 && n <= static_cast<int64_t>(row.size()) && line >= 1 && line <= igr.file_rows;
+    if (fits && served()) return;
+    const int64_t per_block = fits ? block_bytes / (4 * n) : 0;
+    const bool follows = previous != 0 && (line == previous + 1 || line == previous - 1);
+    if (follows && per_block >= 2) {
+        const bool northwards = line == previous - 1;
+        const int64_t from = northwards ? std::max<int64_t>(1, line - per_block + 1) : line;
+        const int64_t to = northwards ? line : std::min<int64_t>(igr.file_rows, line + per_block - 1);
+        if (capacity_ < static_cast<std::size_t>(per_block)) {
+            capacity_ = static_cast<std::size_t>(per_block);
+            rows_ = std::make_unique_for_overwrite<float[]>(capacity_ * width);
+        }
+        const auto count = static_cast<std::size_t>(to - from + 1);
+        const auto bytes = std::as_writable_bytes(std::span(rows_.get(), count * width));
+        const int64_t got = grid.read_at(reading::native_row_offset(from, n), bytes);
+        require(got >= 0);
+        first_ = static_cast<int32_t>(from);
+        held_ = static_cast<int32_t>(static_cast<std::size_t>(got) / (4 * width));
+        if (served()) return;
+    }
+    int32_t status = 0;
+    reading::GRDRDL(grid, igr, line, row, status);
+    require(status == 0);
+}
 
 double position_tolerance(const Descriptor<float>& grid, double spacing) {
     const auto& r = grid.reals;
@@ -163,9 +201,7 @@ void RowGenerator::values(float y, OutputRow& row) {
     if (drape_style) std::fill(row.drape.begin(), row.drape.end(), setup_.z_null);
     bool filled = false;  // whether every cell of the row holds a value or is emptied
     for_each_slot_row(y, [&](std::size_t k, const GridSlot& slot, int32_t line, const SlotCells& cells) {
-        int32_t status = 0;
-        reading::GRDRDL(slot.grid, slot.descriptor.ints, line, input_, status);
-        require(status == 0);
+        blocks_[k].read(slot.grid, slot.descriptor.ints, line, input_);
         const bool drapes = drape_style && static_cast<int32_t>(k) + 1 != setup_.first_grid;
         if (cells.last <= cells.first) return;
         const auto first = static_cast<std::size_t>(cells.first);

@@ -45,6 +45,22 @@ struct OutputRow {
         : values(static_cast<std::size_t>(nx)), drape(values.size()), cells(values.size(), -1) {}
 };
 
+// Rows of one native grid, read several at once while the rows asked for follow each other
+// (northwards or southwards): a read per row costs more than the row's bytes. Any other row,
+// and a row the file holds only in part, is read alone by GRDRDL, with its statuses.
+class NativeRowBlock {
+public:
+    // Puts row `line` of the grid into `row`, as GRDRDL does; throws Failure{-1} when it fails.
+    void read(platform::Handle grid, const GridIntegers& igr, int32_t line, std::span<float> row);
+
+private:
+    std::unique_ptr<float[]> rows_;
+    std::size_t capacity_ = 0;  // rows the block can hold
+    int32_t first_ = 0;         // first row held
+    int32_t held_ = 0;          // rows held whole
+    int32_t last_ = 0;          // row asked for last
+};
+
 // Tolerance, in cells, within which a grid position counts as the whole cell number.
 double position_tolerance(const Descriptor<float>& grid, double spacing);
 
@@ -86,6 +102,7 @@ private:
     std::array<SlotPlan, 3> plans_{};
     double view_margin_ = 0;
     std::vector<float> input_;
+    std::array<NativeRowBlock, 3> blocks_;  // one per slot
     std::vector<int16_t> slopes_x_, slopes_y_;
     std::unique_ptr<primitives::IlluminationTable> illumination_;
     std::unique_ptr<ResampledRows> resampler_;

@@ -134,6 +134,20 @@ TEST_F(ExportRules, AMissingGridIsAFailureAndLeavesNoOutput) {
     EXPECT_FALSE(std::filesystem::exists(dir.file("out.grd")));
 }
 
+TEST_F(ExportRules, AGridFileThatEndsWithinItsRowsIsAFailure) {
+    // Rows are read several at once; the row the file holds only in part (here the last one)
+    // still fails, in either direction of reading.
+    const auto tall = make_native_grid(dir, "tall.grd", 6, 300, 100, 200, 10,
+                                       [](int32_t i, int32_t j) { return static_cast<float>(10 * j + i); });
+    std::filesystem::resize_file(tall.name, 512 + 4 * 6 * 299 + 8);
+    call.use(1, tall);
+    call.window_of(tall);
+    for (const int32_t format : {1, 2}) {  // northern rows first, southern rows first
+        call.format = format;
+        EXPECT_EQ(call.run(), -1) << format;
+    }
+}
+
 TEST_F(ExportRules, TheFirstUsedSlotWithAValueWins) {
     const auto second = make_native_grid(dir, "second.grd", 6, 5, 100, 200, 10,
                                          [](int32_t i, int32_t j) { return static_cast<float>(-(10 * j + i)); });
