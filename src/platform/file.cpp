@@ -151,6 +151,13 @@ BufferedWriter::~BufferedWriter() {
 }
 
 void BufferedWriter::write(std::span<const std::byte> data) {
+    // A block as large as the buffer goes to the file as it is, after what is buffered: copying
+    // it through the buffer first would only move every byte once more.
+    if (data.size() >= capacity_) {
+        drain();
+        put_at_position(data);
+        return;
+    }
     while (!data.empty()) {
         if (used_ == capacity_) drain();
         const std::size_t n = std::min(data.size(), capacity_ - used_);
@@ -162,12 +169,13 @@ void BufferedWriter::write(std::span<const std::byte> data) {
 
 void BufferedWriter::drain() {
     if (used_ == 0) return;
-    if (!failed_) {
-        const auto chunk = std::span<const std::byte>(buffer_.get(), used_);
-        if (handle_.write_at(position_, chunk) != static_cast<int64_t>(used_)) failed_ = true;
-    }
-    position_ += static_cast<int64_t>(used_);
+    put_at_position(std::span<const std::byte>(buffer_.get(), used_));
     used_ = 0;
+}
+
+void BufferedWriter::put_at_position(std::span<const std::byte> data) {
+    if (!failed_ && handle_.write_at(position_, data) != static_cast<int64_t>(data.size())) failed_ = true;
+    position_ += static_cast<int64_t>(data.size());
 }
 
 void BufferedWriter::finish(int32_t status) {

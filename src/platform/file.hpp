@@ -114,6 +114,8 @@ public:
 
 private:
     void drain();
+    // Writes `data` at the position and moves past it; a failure is kept for finish().
+    void put_at_position(std::span<const std::byte> data);
     Handle handle_;
     int64_t position_;
     std::size_t capacity_;
