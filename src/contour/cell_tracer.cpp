@@ -47,7 +47,9 @@ Exit exit_of(int edge, const CellCorners& c) {
 
 }  // namespace
 
-float LevelSweep::place_vertical(int32_t node, int32_t iy) const {
+// The crossing placers are inlined into the tracer: called, they would return their float
+// through the x87 unit on the 32-bit targets.
+[[gnu::always_inline]] inline float LevelSweep::place_vertical(int32_t node, int32_t iy) const {
     const float c = crossing_fraction(window_.at(1, node), window_.at(2, node), window_.at(3, node),
                                       window_.at(4, node), 0.0f, window_.tolerance());
     return static_cast<float>(iy) + c;
@@ -56,7 +58,7 @@ float LevelSweep::place_vertical(int32_t node, int32_t iy) const {
 // The crossing on the grid line in window row `row` between nodes ix and ix + 1. A crossing
 // placed by a trace of the cell row above is taken as it stands, so that the two pieces that
 // meet there share the point.
-float LevelSweep::place_horizontal(int32_t ix, int row, bool start) {
+[[gnu::always_inline]] inline float LevelSweep::place_horizontal(int32_t ix, int row, bool start) {
     const int line = row == 2 ? top_line : bottom_line;
     if (crossings_.state(line, ix) == placed) {
         const float x = crossings_.position(line, ix);
@@ -77,7 +79,7 @@ int64_t LevelSweep::edge_tag(int edge, int32_t ix, int32_t iy) const {
     return ((iy + (edge - edge_top) / 2) * width + ix) * 2 + 1;
 }
 
-GridPoint LevelSweep::crossing_on(int edge, int32_t ix, int32_t iy, int row, bool start) {
+[[gnu::always_inline]] inline GridPoint LevelSweep::crossing_on(int edge, int32_t ix, int32_t iy, int row, bool start) {
     if (edge == edge_left || edge == edge_right) {
         const int32_t node = ix + (edge == edge_right ? 1 : 0);  // the edge's node column
         return {static_cast<float>(node), place_vertical(node, iy)};
