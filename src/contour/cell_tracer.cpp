@@ -72,11 +72,18 @@ Exit exit_of(int edge, const CellCorners& c) {
     return x;
 }
 
-// Edge tags order by grid row, then node column, vertical edges before horizontal ones.
+// Edge tags order by grid row, then node column, vertical edges before horizontal ones. Row,
+// column and width are non-negative and below 2^32, so that the row's offset is one 32 x 32-bit
+// multiplication on 32-bit targets too.
 int64_t LevelSweep::edge_tag(int edge, int32_t ix, int32_t iy) const {
-    const int64_t width = static_cast<int64_t>(scan_.columns) + 2;
-    if (edge == edge_left || edge == edge_right) return ((iy * width) + ix + (edge - edge_left) / 2) * 2;
-    return ((iy + (edge - edge_top) / 2) * width + ix) * 2 + 1;
+    const uint64_t width = static_cast<uint32_t>(scan_.columns) + 2u;
+    const auto column = static_cast<uint32_t>(ix);
+    if (edge == edge_left || edge == edge_right) {
+        const uint64_t row_start = static_cast<uint32_t>(iy) * width;
+        return static_cast<int64_t>((row_start + column + static_cast<uint32_t>(edge - edge_left) / 2) * 2);
+    }
+    const uint64_t row_start = static_cast<uint32_t>(iy + (edge - edge_top) / 2) * width;
+    return static_cast<int64_t>((row_start + column) * 2 + 1);
 }
 
 [[gnu::always_inline]] inline GridPoint LevelSweep::crossing_on(int edge, int32_t ix, int32_t iy, int row, bool start) {
