@@ -7,7 +7,8 @@ namespace zoradid::contour {
 
 bool FragmentTable::add(std::span<const Point> points, int64_t start_tag, int64_t end_tag) {
     starts_.push_back(points_.size());
-    points_.insert(points_.end(), points.begin(), points.end());
+    // Most pieces hold a few points: copied one by one, they need no library copy each.
+    for (const Point& p : points) points_.push_back(p);
     ends_.push_back(points_.size());
     tags_.push_back(start_tag);
     tags_.push_back(end_tag);
