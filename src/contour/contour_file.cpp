@@ -1,6 +1,9 @@
 #include "contour/contour_file.hpp"
 
+#include <algorithm>
 #include <bit>
+#include <limits>
+#include <stdexcept>
 
 namespace zoradid::contour {
 
@@ -12,22 +15,28 @@ int32_t label_length(const Label& label) {
     return 0;
 }
 
+void RecordBytes::grow(std::size_t n) {
+    if (n > std::numeric_limits<std::size_t>::max() / 2 - size_) throw std::length_error("record bytes");
+    const std::size_t wanted = size_ + std::max(size_, n);
+    auto fresh = std::make_unique_for_overwrite<std::byte[]>(wanted);
+    if (size_ > 0) std::memcpy(fresh.get(), storage_.get(), size_);
+    storage_ = std::move(fresh);
+    capacity_ = wanted;
+}
+
 void RecordBytes::put_reals(std::span<const float> values) {
-    const std::size_t at = bytes_.size();
-    bytes_.resize(at + values.size_bytes());
-    if (!values.empty()) std::memcpy(bytes_.data() + at, values.data(), values.size_bytes());
+    std::byte* at = extend(values.size_bytes());
+    if (!values.empty()) std::memcpy(at, values.data(), values.size_bytes());
 }
 
 void RecordBytes::put_points(std::span<const Point> points) {
-    const std::size_t at = bytes_.size();
-    bytes_.resize(at + points.size_bytes());
-    if (!points.empty()) std::memcpy(bytes_.data() + at, points.data(), points.size_bytes());
+    std::byte* at = extend(points.size_bytes());
+    if (!points.empty()) std::memcpy(at, points.data(), points.size_bytes());
 }
 
 void RecordBytes::put_text(std::string_view text) {
-    const std::size_t at = bytes_.size();
-    bytes_.resize(at + text.size());
-    if (!text.empty()) std::memcpy(bytes_.data() + at, text.data(), text.size());
+    std::byte* at = extend(text.size());
+    if (!text.empty()) std::memcpy(at, text.data(), text.size());
 }
 
 void RecordBytes::put_line_header(const LineHeader& header, int32_t length) {

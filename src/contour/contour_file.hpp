@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -55,20 +56,32 @@ public:
         put_point_record(points, static_cast<int32_t>(12 * points.size()));
     }
 
-    std::span<const std::byte> bytes() const { return bytes_; }
-    std::size_t size() const { return bytes_.size(); }
-    std::size_t capacity() const { return bytes_.capacity(); }
-    void clear() { bytes_.clear(); }
-    void release() { std::vector<std::byte>().swap(bytes_); }
+    std::span<const std::byte> bytes() const { return {storage_.get(), size_}; }
+    std::size_t size() const { return size_; }
+    std::size_t capacity() const { return capacity_; }
+    void clear() { size_ = 0; }
+    void release() {
+        storage_.reset();
+        size_ = capacity_ = 0;
+    }
 
 private:
     template <class T>
     void put(T value) {
-        const std::size_t at = bytes_.size();
-        bytes_.resize(at + sizeof value);
-        std::memcpy(bytes_.data() + at, &value, sizeof value);  // little-endian hosts only
+        std::memcpy(extend(sizeof value), &value, sizeof value);  // little-endian hosts only
     }
-    std::vector<std::byte> bytes_;
+    // The next `n` bytes, left unset for the caller to fill (every byte is written at once, so
+    // zeroing them first would only write them twice).
+    std::byte* extend(std::size_t n) {
+        if (capacity_ - size_ < n) grow(n);
+        std::byte* at = storage_.get() + size_;
+        size_ += n;
+        return at;
+    }
+    // Room for `n` more bytes, growing as a vector grows.
+    void grow(std::size_t n);
+    std::unique_ptr<std::byte[]> storage_;
+    std::size_t size_ = 0, capacity_ = 0;
 };
 
 // The opening records of a contour file: header (counter 0, count 0, no label) and view.
