@@ -44,16 +44,10 @@ float illumination(const SunVector& sun, const SurfaceNormal& normal) {
 
 float illumination(const SunVector& sun, float SX, float SY) { return illumination(sun, slope_normal(SX, SY)); }
 
-int32_t shade_level(float illumination) { return truncated(63.99f * illumination); }
-
 IlluminationTable::IlluminationTable(const SunVector& sun, std::span<const float, entries> slope_sines) {
     for (int32_t ix = 0; ix < entries; ++ix)
         for (int32_t iy = 0; iy < entries; ++iy)
             values_[ix * entries + iy] = illumination(sun, slope_sines[ix], slope_sines[iy]);
-}
-
-float IlluminationTable::at(int32_t ix, int32_t iy) const {
-    return values_[std::clamp(ix, 0, entries - 1) * entries + std::clamp(iy, 0, entries - 1)];
 }
 
 }  // namespace zoradid::primitives

@@ -1,8 +1,11 @@
 // The sun vector and the illumination of a slope pair, shared by every shading routine.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
+
+#include "zoradid32/conversions.hpp"
 
 namespace zoradid::primitives {
 
@@ -39,8 +42,9 @@ SurfaceNormal slope_normal(float SX, float SY);
 float illumination(const SunVector& sun, const SurfaceNormal& normal);
 float illumination(const SunVector& sun, float SX, float SY);
 
-// Shade level 0..63 of an illumination 0..1: INT(63.99 L).
-int32_t shade_level(float illumination);
+// Shade level 0..63 of an illumination 0..1: INT(63.99 L). Inline, as is at() below: renderers
+// ask per cell, and a called function returns its float through the x87 unit on 32-bit targets.
+inline int32_t shade_level(float illumination) { return truncated(63.99f * illumination); }
 
 // The illumination of every pair of entries of a 64-entry slope-sine table (SUN_SX), made
 // once per call so that a renderer looks it up per cell instead of computing it.
@@ -49,7 +53,9 @@ public:
     static constexpr int32_t entries = 64;
     IlluminationTable(const SunVector& sun, std::span<const float, entries> slope_sines);
     // Illumination of the slope pair (SUN_SX(ix), SUN_SX(iy)), ix and iy 0..63 (clamped).
-    float at(int32_t ix, int32_t iy) const;
+    float at(int32_t ix, int32_t iy) const {
+        return values_[std::clamp(ix, 0, entries - 1) * entries + std::clamp(iy, 0, entries - 1)];
+    }
 
 private:
     float values_[entries * entries];
