@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 namespace zoradid::imaging {
@@ -27,6 +26,21 @@ enum : int32_t {
     west_next = next_here | centre | next_west | here_west,
     west_previous = centre | previous_here | here_west | previous_west,
 };
+
+// The first zero among flags[from, count), or count. Blocks of flags are tested whole in a
+// loop the compiler vectorises, and only the block that holds a zero is searched flag by flag:
+// the C library's memchr is a byte loop on the 32-bit Windows target.
+ZORADID_VECTOR_LOOP std::size_t next_zero(const uint8_t* __restrict__ flags, std::size_t from, std::size_t count) {
+    constexpr std::size_t block = 32;
+    std::size_t k = from;
+    for (; k + block <= count; k += block) {
+        uint8_t zeros = 0;
+        for (std::size_t i = 0; i < block; ++i) zeros |= flags[k + i] == 0 ? 1 : 0;
+        if (zeros != 0) break;
+    }
+    while (k < count && flags[k] != 0) ++k;
+    return k;
+}
 
 }  // namespace
 
@@ -142,10 +156,7 @@ ZORADID_VECTOR_LOOP void SlopeRows::compute_row(int32_t row) {
     }
     // The cells beside nulls and at the edges take the first case whose cells hold values;
     // they are found by a search for the next zero among the flags.
-    for (std::size_t k = 0; k < count;) {
-        const void* found = std::memchr(full + k, 0, count - k);
-        if (found == nullptr) break;
-        k = static_cast<std::size_t>(static_cast<const uint8_t*>(found) - full);
+    for (std::size_t k = next_zero(full, 0, count); k < count; k = next_zero(full, k + 1, count)) {
         double x = 0;
         double y = 0;
         const bool sided = one_sided(p, c, n, k, x, y);
@@ -155,7 +166,6 @@ ZORADID_VECTOR_LOOP void SlopeRows::compute_row(int32_t row) {
         has_slope[k] = kept ? 1 : 0;
         slope_x[k] = kept ? fx : null;
         slope_y[k] = kept ? fy : null;
-        ++k;
     }
 }
 
