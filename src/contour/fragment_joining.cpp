@@ -1,7 +1,7 @@
 #include "contour/fragment_joining.hpp"
 
-#include <algorithm>
 #include <numeric>
+#include <utility>
 
 namespace zoradid::contour {
 
@@ -30,12 +30,36 @@ void FragmentTable::append(int32_t fragment, bool forward, bool first, std::vect
     for (std::size_t i = n - 1; i-- > 0;) line.push_back({p[i].x, p[i].y, p[i + 1].g});
 }
 
+// Ascending tags, equal tags in the order they were registered: a least-significant-digit
+// radix sort, stable by its nature, over the digits that some tag has (tags are never negative).
+// It moves each entry a few times in plain loops, where a merge sort compares far more often
+// and copies its runs through the C library.
+void FragmentTable::sort_entries() {
+    const std::size_t n = tags_.size();
+    order_.resize(n);
+    std::iota(order_.begin(), order_.end(), 0);
+    spare_.resize(n);
+    uint64_t digits_used = 0;
+    for (const int64_t tag : tags_) digits_used |= static_cast<uint64_t>(tag);
+    constexpr int digit_bits = 11;
+    constexpr uint64_t digit_mask = (uint64_t{1} << digit_bits) - 1;
+    for (int shift = 0; shift < 64 && (digits_used >> shift) != 0; shift += digit_bits) {
+        const auto digit = [&](int32_t e) {
+            return static_cast<std::size_t>((static_cast<uint64_t>(tags_[static_cast<std::size_t>(e)]) >> shift) &
+                                            digit_mask);
+        };
+        buckets_.assign(std::size_t{1} << digit_bits, 0);
+        for (const int32_t e : order_) ++buckets_[digit(e)];
+        int32_t start = 0;
+        for (int32_t& b : buckets_) start += std::exchange(b, start);
+        for (const int32_t e : order_) spare_[static_cast<std::size_t>(buckets_[digit(e)]++)] = e;
+        order_.swap(spare_);
+    }
+}
+
 void FragmentTable::join(const Label& label, int32_t counter, RecordBytes& out) {
     const auto entries = static_cast<int32_t>(tags_.size());
-    order_.resize(tags_.size());
-    std::iota(order_.begin(), order_.end(), 0);
-    // Ascending tags, equal tags in the order they were registered.
-    std::stable_sort(order_.begin(), order_.end(), [&](int32_t a, int32_t b) { return tags_[a] < tags_[b]; });
+    sort_entries();
     position_.resize(tags_.size());
     for (int32_t p = 0; p < entries; ++p) position_[order_[p]] = p;
     used_.assign(tags_.size(), 0);
@@ -79,7 +103,8 @@ void FragmentTable::join(const Label& label, int32_t counter, RecordBytes& out) 
 
 std::size_t FragmentTable::bytes() const {
     return points_.capacity() * sizeof(Point) + (starts_.capacity() + ends_.capacity()) * sizeof(std::size_t) +
-           tags_.capacity() * sizeof(int64_t) + (order_.capacity() + position_.capacity()) * sizeof(int32_t) +
+           tags_.capacity() * sizeof(int64_t) +
+           (order_.capacity() + position_.capacity() + spare_.capacity() + buckets_.capacity()) * sizeof(int32_t) +
            used_.capacity() + lines_.points.capacity() * sizeof(Point) + lines_.ends.capacity() * sizeof(std::size_t);
 }
 

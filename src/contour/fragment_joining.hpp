@@ -30,12 +30,14 @@ private:
         return ends_[static_cast<std::size_t>(fragment)] - starts_[static_cast<std::size_t>(fragment)];
     }
     void append(int32_t fragment, bool forward, bool first, std::vector<Point>& line) const;
+    // order_: the entries (2k start, 2k + 1 end of fragment k) in the order of their tags.
+    void sort_entries();
 
     std::vector<Point> points_;
     std::vector<std::size_t> starts_, ends_;
     std::vector<int64_t> tags_;  // entry 2k: start of fragment k; entry 2k + 1: its end
     // Work storage of a joining pass, kept for the next one.
-    std::vector<int32_t> order_, position_;
+    std::vector<int32_t> order_, position_, spare_, buckets_;
     std::vector<char> used_;
     LineBuffer lines_;
 };
