@@ -42,6 +42,7 @@ public:
     struct RowsAt {
         const float* nearest;
         std::array<const float*, 3> block;
+        bool whole;  // all three exist, the grid has 3 columns or more, and no logarithms are taken
     };
     RowsAt rows_at(const QuadraticAxis& ay) {
         RowsAt at{};
@@ -51,6 +52,7 @@ public:
             if (r == ay.node) at.nearest = at.block[static_cast<std::size_t>(j)];
         }
         if (at.nearest == nullptr) at.nearest = rows_.row(grid_.stored(ay.node));
+        at.whole = at.block[0] && at.block[1] && at.block[2] && grid_.columns >= 3 && !logarithmic_;
         return at;
     }
 
@@ -83,6 +85,12 @@ public:
             return finished(v);
         }
         if (!node_has_data(v)) return null_value;
+        // A block in whole rows (its columns then lie inside too) whose nine nodes all hold
+        // data is summed where it lies, without a copy.
+        if (rows.whole) {
+            const float sum = primitives::biquadratic_sum(rows.block, ax.origin, ax.weights, ay.weights);
+            if (all_have_data(rows.block, ax.origin)) return sum;
+        }
         if (ax.origin != block_column_ || ay.origin != block_row_) load_block(ax.origin, ay.origin, rows);
         if (block_.valid == QuadraticBlock::all_valid)
             return finished(primitives::BIQUAD(block_.z, 3, 2, ax.weights, ay.weights));
@@ -127,6 +135,13 @@ private:
         const double d = s;
         return {static_cast<float>((d - 1) * d / 2), static_cast<float>(1 - d * d),
                 static_cast<float>((d + 1) * d / 2)};
+    }
+
+    static bool all_have_data(const std::array<const float*, 3>& rows, int32_t c0) {
+        bool all = true;
+        for (const float* row : rows)
+            for (std::size_t k = 0; k < 3; ++k) all &= node_has_data(row[static_cast<std::size_t>(c0) + k]);
+        return all;
     }
 
     // Nodes beyond the grid (grids under three nodes wide or high) have no data.
