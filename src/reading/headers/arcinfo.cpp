@@ -12,18 +12,20 @@
 namespace zoradid::reading::headers {
 namespace {
 
-enum class Field { columns, rows, cell_size, x_centre, y_centre, x_corner, y_corner, null };
+enum class Field { columns, rows, cell_size, x_centre, y_centre, x_corner, y_corner, null, cell_x, cell_y };
 
 struct Keyword {
     std::string_view fragment;  // found anywhere in the upper-cased line
     Field field;
 };
 
-// Tested in this order; the first fragment found decides.
+// Tested in this order; the first fragment found decides. Where cells are not square, writers
+// such as GDAL's give DX and DY in place of CELLSIZE.
 constexpr std::array keywords{
     Keyword{"NCOLS", Field::columns},   Keyword{"NROWS", Field::rows},      Keyword{"CELLSIZE", Field::cell_size},
     Keyword{"XLLCEN", Field::x_centre}, Keyword{"YLLCEN", Field::y_centre}, Keyword{"XLLCOR", Field::x_corner},
-    Keyword{"YLLCOR", Field::y_corner}, Keyword{"NODATA", Field::null},
+    Keyword{"YLLCOR", Field::y_corner}, Keyword{"NODATA", Field::null},     Keyword{"DX", Field::cell_x},
+    Keyword{"DY", Field::cell_y},
 };
 
 // The last origin line of an axis: its value, and whether it names a cell centre.
@@ -83,6 +85,12 @@ void scan(HeaderContext<Real>& context) {
                 break;
             case Field::cell_size:
                 r.cell_x = r.cell_y = real();
+                break;
+            case Field::cell_x:
+                r.cell_x = real();
+                break;
+            case Field::cell_y:
+                r.cell_y = real();
                 break;
             case Field::x_centre:
                 x_origin = Origin<Real>{real(), true};

@@ -56,6 +56,8 @@ TEST(GdalFilesHeader, DescriptorsOfFilesGdalWrites) {
          surfer_null, -35.5f, 34},
         {"ArcInfo ASCII", "square.asc", "-of AAIGrid", "copy.asc", 9, 6, 0, 7, 5, -1000, -940, 2000, 2040, 10, 10,
          -9999, -9999, -9999},
+        {"ArcInfo ASCII of cells not square", "cells.asc", "-of AAIGrid", "cells_copy.asc", 9, 7, 0, 7, 5, 1000, 1060,
+         2000, 2016, 10, 4, -9999, -9999, -9999},
         {"SRTM", "cells.asc", "-of SRTMHGT " + tile_box(6, 45), "N45E006.hgt", 16, 0, -3, 1201, 1201, 6, 7, 45, 46,
          1.0 / 1200, 1.0 / 1200, -32768, -32768, -32768},
         {"DTED", "cells.asc", "-of DTED " + tile_box(-77, -12), "S12W077.dt1", 16, 3428, 2, 1201, 1201, -77, -76, -12,
