@@ -119,7 +119,9 @@ void values_by_rows(const PointGrid& grid, std::span<const float> x, std::span<c
     // next[r + 2] counts row r's points; summed, next[r + 1] is where the next of them is
     // copied, and once all are, next[r] is where they start and then where the next value is.
     std::vector<int32_t> next(rows + 2);
-    const auto sorted = std::make_unique_for_overwrite<RowPoint[]>(std::min(chunk, z.size()));
+    // Cleared first, in order: a 32-bit host's fresh pages then arrive one after another rather
+    // than at the scattered places the copies go to.
+    const auto sorted = std::make_unique<RowPoint[]>(std::min(chunk, z.size()));
     for (std::size_t first = 0; first < z.size(); first += chunk) {
         const std::size_t n = std::min(chunk, z.size() - first);
         const std::span<float> row_of = z.subspan(first, n);
