@@ -21,6 +21,7 @@ import importlib
 import json
 import math
 import resource
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -163,6 +164,9 @@ def main():
                     dll = (unavailable or "no host case", "")
                 rows.append((case.name, f"{ours:.3f}", f"{peer:.3f}", f"{peer / ours:.1f}", f"{case.target:g}",
                              f"{memory:.1f}", *dll))
+                # The case's files go now, so that later cases do not run beside them in the page
+                # cache.
+                shutil.rmtree(folder, ignore_errors=True)
                 print(f"  measured {case.name}", file=sys.stderr)
     widths = [max(len(str(r[k])) for r in rows + [header]) for k in range(len(header))]
     line = "  ".join("{:<%d}" % widths[0] if k == 0 else "{:>%d}" % widths[k] for k in range(len(header)))
