@@ -1,11 +1,11 @@
 // GRDSTAT: minimum, maximum, mean, standard deviation and counts of every value of a grid.
 #include <cmath>
-#include <vector>
 
 #include "imaging/analysis/grid_analysis.hpp"
 #include "imaging/render/render_checks.hpp"
 #include "imaging/rows/grid_rows.hpp"
 #include "imaging/rows/names.hpp"
+#include "imaging/rows/record_band.hpp"
 #include "reading/native_grid.hpp"
 #include "zoradid32/conversions.hpp"
 
@@ -20,11 +20,9 @@ GridSummary GRDSTAT(std::string_view grid_text, const GridIntegers& igr) {
     const GridRows grid(name, columns, rows);
     reading::GridStatistics statistics;
     if (int64_t{columns} * rows > 0) {
-        std::vector<float> row(grid.row_length());
-        for (int32_t j = 1; j <= rows; ++j) {
-            grid.read_stored(j, row);
-            statistics.add(row);
-        }
+        // A band of rows per read; the rows are still summed one by one.
+        RecordBand<float> stored(grid.handle(), reading::native_header_size, grid.row_length(), rows);
+        for (int32_t j = 1; j <= rows; ++j) statistics.add(stored.record(j));
     }
     const auto values = static_cast<int32_t>(statistics.count());
     GridSummary summary{null_value, null_value, null_value,
