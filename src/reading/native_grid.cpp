@@ -40,59 +40,95 @@ enum HeaderField : std::size_t {
 constexpr int32_t float_storage = 2;
 constexpr std::size_t statistics_size = 28;
 
-}  // namespace
-
-// Four lanes, value i going to lane i % 4, in two pairs of doubles: the same additions in the
-// same order as four scalar sums. Extremes are kept per lane and then joined; since the scalar
-// form keeps the first of equal extremes, a joined extreme of zero is looked up again, as the
-// only equal floats with different bits are the two zeros.
-void GridStatistics::add(std::span<const float> values) {
-    const std::size_t n = values.size();
-    const std::size_t whole = n - n % 4;
-    const float* v = values.data();
-    const __m128 threshold = _mm_set1_ps(null_threshold);
+// The sums and squares of the valid values in four lanes, value i going to lane i % 4, in two
+// pairs of doubles: the same additions in the same order as four scalar sums.
+struct LaneSums {
     __m128d sums01 = _mm_setzero_pd();
     __m128d sums23 = _mm_setzero_pd();
     __m128d squares01 = _mm_setzero_pd();
     __m128d squares23 = _mm_setzero_pd();
-    __m128 low = _mm_set1_ps(minimum_);
-    __m128 high = _mm_set1_ps(maximum_);
+
+    void add(__m128 x, __m128 threshold) {
+        const __m128 w = _mm_and_ps(x, _mm_cmpgt_ps(x, threshold));  // +0 where not valid (NaN too)
+        const __m128d w01 = _mm_cvtps_pd(w);
+        const __m128d w23 = _mm_cvtps_pd(_mm_movehl_ps(w, w));
+        sums01 = _mm_add_pd(sums01, w01);
+        sums23 = _mm_add_pd(sums23, w23);
+        squares01 = _mm_add_pd(squares01, _mm_mul_pd(w01, w01));
+        squares23 = _mm_add_pd(squares23, _mm_mul_pd(w23, w23));
+    }
+};
+
+// The count and extremes of the valid values in four lanes. The lanes count in 32 bits.
+struct LaneExtremes {
+    __m128 low;
+    __m128 high;
+    __m128i counts = _mm_setzero_si128();
+
+    void add(__m128 x, __m128 threshold) {
+        const __m128 valid = _mm_cmpgt_ps(x, threshold);  // false for NaN
+        counts = _mm_sub_epi32(counts, _mm_castps_si128(valid));
+        const __m128 lower = _mm_and_ps(valid, _mm_cmplt_ps(x, low));
+        low = _mm_or_ps(_mm_and_ps(lower, x), _mm_andnot_ps(lower, low));
+        const __m128 higher = _mm_and_ps(valid, _mm_cmpgt_ps(x, high));
+        high = _mm_or_ps(_mm_and_ps(higher, x), _mm_andnot_ps(higher, high));
+    }
+};
+
+// Adds the groups of four in [start, end) to both sets of lanes. x86-64 has the sixteen vector
+// registers that both sets need at once. i686 has eight, and the sums would go through memory
+// in every group, so there the groups are passed twice, sums first: a row is in the first-level
+// cache by the second pass.
+void add_groups(const float* v, std::size_t start, std::size_t end, LaneSums& sums, LaneExtremes& extremes) {
+    const __m128 threshold = _mm_set1_ps(null_threshold);
+#if defined(__x86_64__)
+    for (std::size_t i = start; i < end; i += 4) {
+        const __m128 x = _mm_loadu_ps(v + i);
+        sums.add(x, threshold);
+        extremes.add(x, threshold);
+    }
+#else
+    LaneSums s = sums;
+    for (std::size_t i = start; i < end; i += 4) s.add(_mm_loadu_ps(v + i), threshold);
+    sums = s;
+    LaneExtremes e = extremes;
+    for (std::size_t i = start; i < end; i += 4) e.add(_mm_loadu_ps(v + i), threshold);
+    extremes = e;
+#endif
+}
+
+}  // namespace
+
+// Extremes are kept per lane and then joined; since the scalar form keeps the first of equal
+// extremes, a joined extreme of zero is looked up again, as the only equal floats with
+// different bits are the two zeros.
+void GridStatistics::add(std::span<const float> values) {
+    const std::size_t n = values.size();
+    const std::size_t whole = n - n % 4;
+    const float* v = values.data();
+    LaneSums sums;
+    LaneExtremes extremes{_mm_set1_ps(minimum_), _mm_set1_ps(maximum_)};
     int64_t count = 0;
-    // The lanes count in 32 bits, so they are emptied at least every 2^28 groups.
+    // The lane counts are emptied at least every 2^28 groups.
     constexpr std::size_t counted_groups = std::size_t{1} << 28;
     for (std::size_t start = 0; start < whole; start += 4 * counted_groups) {
         const std::size_t end = whole - start > 4 * counted_groups ? start + 4 * counted_groups : whole;
-        __m128i counts = _mm_setzero_si128();
-        for (std::size_t i = start; i < end; i += 4) {
-            const __m128 x = _mm_loadu_ps(v + i);
-            const __m128 valid = _mm_cmpgt_ps(x, threshold);  // false for NaN
-            const __m128 w = _mm_and_ps(x, valid);            // +0 where not valid
-            const __m128d w01 = _mm_cvtps_pd(w);
-            const __m128d w23 = _mm_cvtps_pd(_mm_movehl_ps(w, w));
-            sums01 = _mm_add_pd(sums01, w01);
-            sums23 = _mm_add_pd(sums23, w23);
-            squares01 = _mm_add_pd(squares01, _mm_mul_pd(w01, w01));
-            squares23 = _mm_add_pd(squares23, _mm_mul_pd(w23, w23));
-            counts = _mm_sub_epi32(counts, _mm_castps_si128(valid));
-            const __m128 lower = _mm_and_ps(valid, _mm_cmplt_ps(x, low));
-            low = _mm_or_ps(_mm_and_ps(lower, x), _mm_andnot_ps(lower, low));
-            const __m128 higher = _mm_and_ps(valid, _mm_cmpgt_ps(x, high));
-            high = _mm_or_ps(_mm_and_ps(higher, x), _mm_andnot_ps(higher, high));
-        }
+        extremes.counts = _mm_setzero_si128();
+        add_groups(v, start, end, sums, extremes);
         std::array<int32_t, 4> lane_counts{};
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(lane_counts.data()), counts);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(lane_counts.data()), extremes.counts);
         for (const int32_t c : lane_counts) count += c;
     }
-    std::array<double, 4> sums{};
+    std::array<double, 4> lane_sums{};
     std::array<double, 4> squares{};
-    _mm_storeu_pd(sums.data(), sums01);
-    _mm_storeu_pd(sums.data() + 2, sums23);
-    _mm_storeu_pd(squares.data(), squares01);
-    _mm_storeu_pd(squares.data() + 2, squares23);
+    _mm_storeu_pd(lane_sums.data(), sums.sums01);
+    _mm_storeu_pd(lane_sums.data() + 2, sums.sums23);
+    _mm_storeu_pd(squares.data(), sums.squares01);
+    _mm_storeu_pd(squares.data() + 2, sums.squares23);
     std::array<float, 4> lows{};
     std::array<float, 4> highs{};
-    _mm_storeu_ps(lows.data(), low);
-    _mm_storeu_ps(highs.data(), high);
+    _mm_storeu_ps(lows.data(), extremes.low);
+    _mm_storeu_ps(highs.data(), extremes.high);
     // The first zero of the grouped values: the scalar form keeps that one of the two zeros.
     const auto first_zero = [&] {
         std::size_t i = 0;
@@ -104,7 +140,7 @@ void GridStatistics::add(std::span<const float> values) {
     if (least < minimum_) minimum_ = least == 0.0f ? first_zero() : least;
     if (most > maximum_) maximum_ = most == 0.0f ? first_zero() : most;
     count_ += count;
-    sum_ += (sums[0] + sums[1]) + (sums[2] + sums[3]);
+    sum_ += (lane_sums[0] + lane_sums[1]) + (lane_sums[2] + lane_sums[3]);
     sum_of_squares_ += (squares[0] + squares[1]) + (squares[2] + squares[3]);
     for (std::size_t i = whole; i < n; ++i) add(values[i]);
 }
