@@ -19,13 +19,24 @@
 namespace zoradid::reading::import {
 namespace {
 
-// Stored bytes of a band of rows, and bytes of a single read of neighbouring column records.
-constexpr int64_t band_bytes = int64_t{32} << 20;
+// Most stored bytes of a band of rows, and bytes of a single read of neighbouring column records.
+// A 32-bit process gives a block this large back to the system when it is freed, so that each
+// import pays for fresh pages, and a host's address space may have no larger free run left:
+// there a band is half as large, and a whole tile is read in two passes.
+constexpr int64_t band_bytes = (sizeof(void*) == 4 ? int64_t{16} : int64_t{32}) << 20;
 constexpr int64_t read_bytes = int64_t{1} << 20;
 
 // |v|, defined for every code a caller may pass (the lowest one has no positive twin).
 int32_t magnitude(int32_t v) {
     return v == std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::max() : (v < 0 ? -v : v);
+}
+
+// Rows of each band: the fewest bands of at most band_bytes (or one row), all but the last of
+// the same number of rows.
+int32_t even_band_rows(int32_t rows, int64_t row_bytes) {
+    const int64_t most = std::clamp<int64_t>(band_bytes / row_bytes, 1, rows);
+    const int64_t bands = (rows + most - 1) / most;
+    return static_cast<int32_t>((rows + bands - 1) / bands);
 }
 
 bool is_elevation_tile(int32_t code) { return code == format_elevation_tile || code == format_elevation_tile_alt; }
@@ -79,7 +90,7 @@ public:
         if (igr_.data_offset < 0 || file_size_ - igr_.data_offset < (columns - 1) * stride_ + last_value_end)
             fail(import_status::column_read_failed);
         row_bytes_ = buffer_length<std::byte>(columns * width_);
-        band_rows_ = static_cast<int32_t>(std::clamp<int64_t>(band_bytes / (columns * width_), 1, igr_.rows));
+        band_rows_ = even_band_rows(igr_.rows, columns * width_);
         group_ = static_cast<int32_t>(std::clamp<int64_t>(read_bytes / stride_, 1, columns));
         // Left uninitialised: every band is written whole before its rows are read, and
         // clearing a tile's worth of fresh memory first would cost as much again.

@@ -51,24 +51,27 @@ TEST(ColumnRows, DtedHeightsAreSignAndMagnitude) {
 
 TEST(ColumnRows, LargeTilesAreReadInBandsOfRows) {
     TempDir dir;
-    constexpr int32_t columns = 2000, rows = 1201;  // more rows than one band holds
+    // 36 MB of stored heights: two bands of rows in a 64-bit build, three in a 32-bit one.
+    constexpr int32_t columns = 5000, rows = 3601;
     auto word = [](int32_t c, int32_t r) { return static_cast<uint16_t>((c * 7 + r * 13) % 16000); };
-    const auto source = dir.write("t.dt1", dted(columns, rows, word));
+    const auto source = dir.write("t.dt2", dted(columns, rows, word));
     auto d = dted_descriptor(columns, rows);
     Window w;
     w.x_skip = 3;
     w.y_skip = 2;
     ASSERT_EQ(run_import(source, dir.file("w.grd"), d, w), 0);
     const NativeFile out(dir.file("w.grd"));
-    ASSERT_EQ(out.columns(), 667);
-    ASSERT_EQ(out.rows(), 601);
-    // Source row 1049 (native row 77) starts the second band.
-    for (const int32_t native_row : {1, 76, 77, 78, 300, 601})
-        for (const int32_t i : {1, 2, 400, 667}) {
+    ASSERT_EQ(out.columns(), 1667);
+    ASSERT_EQ(out.rows(), 1801);
+    // Every value, so the rows on either side of each band's edge too.
+    int64_t wrong = 0;
+    for (int32_t native_row = 1; native_row <= 1801; ++native_row)
+        for (int32_t i = 1; i <= 1667; ++i) {
             const int32_t c = 1 + (i - 1) * 3;
-            const int32_t r = 1 + (601 - native_row) * 2;
-            EXPECT_EQ(out.value(native_row, i), static_cast<float>(word(c, r))) << native_row << " " << i;
+            const int32_t r = 1 + (1801 - native_row) * 2;
+            if (out.value(native_row, i) != static_cast<float>(word(c, r))) ++wrong;
         }
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST(ColumnRows, FloatColumnsAndShortFiles) {
