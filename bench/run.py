@@ -126,7 +126,7 @@ def dll_time(case, context, runs):
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--runs", type=int, default=3, help="timed runs per call in a round (best is kept)")
-    parser.add_argument("--rounds", type=int, default=3, help="rounds in which each side is timed in turn")
+    parser.add_argument("--rounds", type=int, default=5, help="rounds in which each side is timed in turn")
     parser.add_argument("--only", help="run only cases whose name contains this text")
     parser.add_argument("--memory", nargs=3, help=argparse.SUPPRESS)
     arguments = parser.parse_args()
