@@ -2,7 +2,8 @@
 // grids). Rows are assembled in bands: the stored bytes of a band of rows are gathered from
 // the column records, a group of neighbouring columns per read, and each row is decoded when
 // it is delivered. No value costs a call of its own, and memory stays one band of stored
-// values (a whole 3601-post tile at 2 bytes a post fits in one).
+// values (a whole 3601-post tile at 2 bytes a post fits in one in a 64-bit process, in two
+// halves in a 32-bit one).
 #include <algorithm>
 #include <cstring>
 #include <limits>
