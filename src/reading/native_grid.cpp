@@ -77,8 +77,8 @@ struct LaneExtremes {
 
 // Adds the groups of four in [start, end) to both sets of lanes. x86-64 has the sixteen vector
 // registers that both sets need at once. i686 has eight, and the sums would go through memory
-// in every group, so there the groups are passed twice, sums first: a row is in the first-level
-// cache by the second pass.
+// in every group, so there the groups are passed twice, sums first: a row is still in the
+// processor's cache for the second pass.
 void add_groups(const float* v, std::size_t start, std::size_t end, LaneSums& sums, LaneExtremes& extremes) {
     const __m128 threshold = _mm_set1_ps(null_threshold);
 #if defined(__x86_64__)
